@@ -1,0 +1,42 @@
+// Process entry: runs the interpreter on a thread with a large stack, so that
+// deep recursion in user programs and in the parser ends in tav's own limit
+// error rather than a segmentation fault.
+#include <pthread.h>
+
+#include <cstdio>
+
+#include "driver/driver.h"
+
+namespace {
+
+constexpr size_t INTERPRETER_STACK_BYTES = size_t{1} << 30;  // reserved, touched on demand
+
+struct Args {
+  int argc;
+  char** argv;
+  int status;
+};
+
+void* run(void* p) {
+  auto* a = static_cast<Args*>(p);
+  a->status = tav::TAV_MAIN(a->argc, a->argv);
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args{argc, argv, 0};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, INTERPRETER_STACK_BYTES);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, run, &args) != 0) {
+    run(&args);  // no big stack available: run on the main stack
+  } else {
+    pthread_join(thread, nullptr);
+  }
+  pthread_attr_destroy(&attr);
+  std::fflush(stdout);
+  return args.status;
+}

@@ -1,0 +1,21 @@
+// The language's fixed limits, named once for every module.
+#pragma once
+
+#include <cstdint>
+
+namespace tav {
+
+// Longest string value, name, message or significant source line.
+constexpr int MAX_STRING_LEN = 255;
+
+// Version of the language and its interpreter.
+constexpr int VERSION_MAJOR = 2;
+constexpr int VERSION_MINOR = 2;
+constexpr int VERSION_PATCH = 17;
+
+// Deepest nesting of user-routine calls and of parsed constructs before a
+// fatal error; the interpreter's own stack is sized to hold this much.
+constexpr int32_t DEFAULT_MAX_RECURSION = 10000;
+constexpr int32_t MAX_PARSE_DEPTH = 10000;
+
+}  // namespace tav

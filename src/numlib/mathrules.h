@@ -1,0 +1,177 @@
+// Arithmetic rules of the numerical library: the machine constants measured
+// at start-up, numeric infinity, the argument checks with their "math" error
+// messages, the power rule, logarithms, rounding and integer helpers, the
+// trigonometric and hyperbolic functions, and complex arithmetic.
+// Calls: driver/fatal (MATHERROR), numlib/numtext (numbers in messages).
+// State: the constants below, written once by INIT_MATH and read-only after.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tav {
+
+struct COMPLEX {
+  double RE;
+  double IM;
+};
+
+// Machine constants (INIT_MATH).
+extern int32_t FBASE;
+extern bool F_ROUNDS;
+extern double MACHINEEPSILON, SQRTEPSILON;
+extern int32_t REALBITS, EXPOSIZE, EXPBITS, LARGESTEXP, MANBITS;
+extern double LNINFIN, NUMERICINFIN, INFPATTERN, NEGINFPATTERN, ABSZERO;
+extern bool SYMBOLINFIN;  // number-to-text writes +oo and -oo
+
+// Mathematical constants.
+extern double PI, PIDIV2, TWOPI, SQRT_2PI, SQRT_PI, SQRT_2, TWODIVSQRT_PI, FOURDIVSQRT_PI,
+    R_PER_D, D_PER_R, INVPI, TWOINVPI, INV4PI, LN10;
+constexpr int32_t SECONDSPERDAY = 86400;
+constexpr double SMALLN = 1e-37;
+
+// Physical constants (values listed with the built-in variables).
+extern double PLANCK, HBAR, AVOGADRO, ATOMIC_MASS, BOHR_MAGNETON, BOHR_RADIUS, BOLTZMANN,
+    RYDBERG, LIGHT_SPEED, GAS_CONSTANT, GRAVITATION, EULER;
+
+// Complex constants.
+extern COMPLEX C_0, C_1, C_2, C_I, C_2I, C_HALF, C_NHALF, CPIDIV180, C180DIVPI, C_INFIN,
+    C_NEGINFIN;
+
+void DISABLE_FPEXCEPTIONS();
+void INIT_MATH();
+
+[[noreturn]] void MATHERROR(const std::string& message);
+
+// Infinity tests against the library's numeric infinity.
+bool ISNAN(double x);
+bool ISINF(double x);
+bool ISNEGINF(double x);
+bool ISANINF(double x);
+
+// Argument checks: pass silently or stop with "Bad " + label + ...
+void CHECKPROB(double x, const std::string& label);
+void CHECKGT1(double x, const std::string& label);
+void CHECKGE0(double x, const std::string& label);
+void CHECKGT0(double x, const std::string& label);
+void CHECKNE0(double x, const std::string& label);
+void CHECKCOR(double x, const std::string& label);
+void CHECKBETWEEN1S(double x, const std::string& label);
+
+// Powers and roots.
+double PWR(double x, double y);
+double IRPWR(double x, int32_t n);
+double ROOT(double x, double n);
+double ESQRT(double x);
+double TRUNCEXP(double x);
+double DIVIDE(double x, double y);
+
+// Logarithms.
+double LOG(double x);
+double LOG10(double x);
+double LOGBASE(double x, double base);
+double LOGIT(double x);
+double LOGISTIC(double x, bool alternative);
+
+// Rounding and integer helpers.
+double FLOOR(double x);
+double CEIL(double x);
+double R_INT(double x);
+double MODULO(double x, double y);
+double REMAINDER(double x, double y);
+int32_t IMOD(int32_t a, int32_t b);
+int32_t SGN(double x);
+int32_t ISGN(int32_t n);
+int32_t ISIGN(int32_t a, int32_t b);
+double RSIGN(double x, double y);
+double MIN(double x, double y);
+double MAX(double x, double y);
+int32_t IMIN(int32_t a, int32_t b);
+int32_t IMAX(int32_t a, int32_t b);
+int32_t GCD(int32_t a, int32_t b);
+int32_t LCM(int32_t a, int32_t b);
+double FISHER(double x);
+double FISHERINV(double x);
+double STANDARDIZE(double x, double m, double s);
+void SWAPR(double& x, double& y);
+
+// Trigonometric and hyperbolic functions (sine, cosine and arc tangent are the
+// C library's).
+double TAN(double x);
+double COT(double x);
+double SEC(double x);
+double CSC(double x);
+double ARCSIN(double x);
+double ARCCOS(double x);
+double ARCCOT(double x);
+double ARCSEC(double x);
+double ARCCSC(double x);
+double SINH(double x);
+double COSH(double x);
+double TANH(double x);
+double COTH(double x);
+double SECH(double x);
+double CSCH(double x);
+double ARCSINH(double x);
+double ARCCOSH(double x);
+double ARCTANH(double x);
+double ARCCOTH(double x);
+double ARCSECH(double x);
+double ARCCSCH(double x);
+
+// Complex arithmetic and functions.
+COMPLEX CDEF(double re, double im);
+double RE(COMPLEX z);
+double IM(COMPLEX z);
+bool CEQUAL(COMPLEX a, COMPLEX b);
+double CABS(COMPLEX z);
+double CARG(COMPLEX z);
+COMPLEX CNEGATE(COMPLEX z);
+COMPLEX CSGN(COMPLEX z);
+COMPLEX CINT(COMPLEX z);
+COMPLEX CFRAC(COMPLEX z);
+COMPLEX CFLOOR(COMPLEX z);
+COMPLEX CCEIL(COMPLEX z);
+COMPLEX CREMAINDER(COMPLEX z, COMPLEX w);
+COMPLEX CDEGTORAD(COMPLEX z);
+COMPLEX CRADTODEG(COMPLEX z);
+COMPLEX CADD(COMPLEX z, COMPLEX w);
+COMPLEX CSUB(COMPLEX z, COMPLEX w);
+COMPLEX CMUL(COMPLEX z, COMPLEX w);
+COMPLEX CDIV(COMPLEX z, COMPLEX w);
+COMPLEX CSQR(COMPLEX z);
+COMPLEX CEXP(COMPLEX z);
+COMPLEX CLN(COMPLEX z);
+COMPLEX CLOG(COMPLEX z, COMPLEX base);
+COMPLEX CPWR(COMPLEX z, COMPLEX w);
+COMPLEX CSQRT(COMPLEX z);
+COMPLEX CROOT(COMPLEX z, double n);
+COMPLEX CLOGIT(COMPLEX z);
+COMPLEX CLOGISTIC(COMPLEX z, bool alternative);
+COMPLEX CSTANDARDIZE(COMPLEX z, COMPLEX m, COMPLEX s);
+COMPLEX CSIN(COMPLEX z);
+COMPLEX CCOS(COMPLEX z);
+COMPLEX CTAN(COMPLEX z);
+COMPLEX CCOT(COMPLEX z);
+COMPLEX CSEC(COMPLEX z);
+COMPLEX CCSC(COMPLEX z);
+COMPLEX CASIN(COMPLEX z);
+COMPLEX CACOS(COMPLEX z);
+COMPLEX CATAN(COMPLEX z);
+COMPLEX CACOT(COMPLEX z);
+COMPLEX CASEC(COMPLEX z);
+COMPLEX CACSC(COMPLEX z);
+COMPLEX CSINH(COMPLEX z);
+COMPLEX CCOSH(COMPLEX z);
+COMPLEX CTANH(COMPLEX z);
+COMPLEX CCOTH(COMPLEX z);
+COMPLEX CSECH(COMPLEX z);
+COMPLEX CCSCH(COMPLEX z);
+COMPLEX CASINH(COMPLEX z);
+COMPLEX CACOSH(COMPLEX z);
+COMPLEX CATANH(COMPLEX z);
+COMPLEX CACOTH(COMPLEX z);
+COMPLEX CASECH(COMPLEX z);
+COMPLEX CACSCH(COMPLEX z);
+
+}  // namespace tav
