@@ -1,0 +1,94 @@
+// The expression evaluators: one per result type (BFUNC, CFUNC, IFUNC, RFUNC,
+// CXFUNC, SFUNC, FFUNC), chosen by the caller from the type it needs.  They
+// own the coercions between types, the operators, variables and subscripts,
+// conditional expressions, expressions carrying statements, and calls of user
+// functions with their argument binding.  Intrinsic functions are computed
+// through the per-family dispatchers of interp/ifn.h.
+// Calls: interp/exec (statement lists, recursion depth), interp/ifn*,
+// lang/symbols/symtab (values, activations), driver/fatal.
+// State: none of its own; it changes activation records (around user calls)
+// and whatever embedded statements change.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "lang/limits.h"
+#include "lang/nodes.h"
+#include "lang/statements.h"
+#include "lang/symbols/symtab.h"
+#include "numlib/mathrules.h"
+
+namespace tav {
+
+// A string value during evaluation: at most MAX_STRING_LEN bytes kept in the
+// record itself, so evaluating a string node never touches the heap.
+struct SHORTSTRING {
+  int32_t LEN = 0;
+  char S[MAX_STRING_LEN];
+
+  std::string_view VIEW() const { return std::string_view(S, static_cast<size_t>(LEN)); }
+  std::string STR() const { return std::string(VIEW()); }
+  // Replaces the contents, cut to MAX_STRING_LEN.
+  void SET(std::string_view text) {
+    LEN = static_cast<int32_t>(text.size() < MAX_STRING_LEN ? text.size() : MAX_STRING_LEN);
+    if (LEN > 0) std::memcpy(S, text.data(), static_cast<size_t>(LEN));
+  }
+  // Appends, cut to MAX_STRING_LEN.
+  void APPEND(std::string_view text) {
+    size_t room = static_cast<size_t>(MAX_STRING_LEN - LEN);
+    size_t n = text.size() < room ? text.size() : room;
+    if (n > 0) std::memcpy(S + LEN, text.data(), n);
+    LEN += static_cast<int32_t>(n);
+  }
+};
+
+inline SHORTSTRING MAKE_SHORTSTRING(std::string_view text) {
+  SHORTSTRING s;
+  s.SET(text);
+  return s;
+}
+
+// The seven evaluators.
+bool BFUNC(const FUNC_REC* node);
+char CFUNC(const FUNC_REC* node);
+int32_t IFUNC(const FUNC_REC* node);
+double RFUNC(const FUNC_REC* node);
+COMPLEX CXFUNC(const FUNC_REC* node);
+SHORTSTRING SFUNC(const FUNC_REC* node);
+TAV_FILE* FFUNC(const FUNC_REC* node);
+
+// The 1-based flat element index the subscripts of a P_IDENT node select
+// (first subscript fastest); 1 for a scalar.
+int32_t GET_IDX(const FUNC_REC* node);
+
+// Calls the user function of a P_UFUNCTION node and stores its result, read
+// as the given type, at result: bool, char, int32_t, double, COMPLEX,
+// SHORTSTRING or TAV_FILE* by type.
+void USERFUNC(const FUNC_REC* node, void* result, SYM_TYPE type);
+
+// Binds the actual arguments of a call to the formals of a definition whose
+// fresh activation was just made: VAR formals to the caller's storage, the
+// others to the values of the actuals, evaluated left to right in the
+// caller's activation.
+void PASS_U_ARGUMENTS(const STATEMENT_TYPE* definition, const FUNC_REC* call);
+
+// Appends the dimension lo..hi as the last dimension of a descriptor,
+// creating a one-dimensional descriptor when there is none.
+void ADD_FORMAL_ARRAY_SUB(SUBDEF_TYPE*& subdef, int32_t lo, int32_t hi);
+
+// Text of a value as every writer of the language shows it: integers in
+// plain decimal, reals with REALWIDTH and REALDECIMALS, complex values with
+// COMPLEXWIDTH and COMPLEXDECIMALS, booleans as TRUE or FALSE.
+std::string INTEGER_TEXT(int32_t value);
+std::string REAL_TEXT(double value);
+std::string COMPLEX_TEXT(COMPLEX value);
+const char* BOOLEAN_TEXT(bool value);
+
+// Evaluates a node by its own type and returns the text a writer shows;
+// false for a type that writes nothing (files and the like).
+bool VALUE_TEXT(const FUNC_REC* node, std::string& text);
+
+}  // namespace tav
