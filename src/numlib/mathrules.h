@@ -79,6 +79,8 @@ double CEIL(double x);
 double R_INT(double x);
 double MODULO(double x, double y);
 double REMAINDER(double x, double y);
+// IMOD(a, 0) = a: the language's integer MOD stops on a zero divisor before
+// it gets here.
 int32_t IMOD(int32_t a, int32_t b);
 int32_t SGN(double x);
 int32_t ISGN(int32_t n);
@@ -88,6 +90,8 @@ double MIN(double x, double y);
 double MAX(double x, double y);
 int32_t IMIN(int32_t a, int32_t b);
 int32_t IMAX(int32_t a, int32_t b);
+// GCD is never negative: gcd(a, 0) = |a|, gcd(0, 0) = 0.  LCM = a*b/GCD in
+// 64 bits, so lcm(a, 0) = 0.
 int32_t GCD(int32_t a, int32_t b);
 int32_t LCM(int32_t a, int32_t b);
 double FISHER(double x);
@@ -143,6 +147,8 @@ COMPLEX CSQR(COMPLEX z);
 COMPLEX CEXP(COMPLEX z);
 COMPLEX CLN(COMPLEX z);
 COMPLEX CLOG(COMPLEX z, COMPLEX base);
+// z^0 = 1 for every z other than 0 (purely imaginary bases included);
+// 0^0 is a math error.
 COMPLEX CPWR(COMPLEX z, COMPLEX w);
 COMPLEX CSQRT(COMPLEX z);
 COMPLEX CROOT(COMPLEX z, double n);
