@@ -19,3 +19,10 @@ constexpr int32_t DEFAULT_MAX_RECURSION = 10000;
 constexpr int32_t MAX_PARSE_DEPTH = 10000;
 
 }  // namespace tav
+
+namespace tav {
+
+// The program's copyright line (header and the COPYRIGHT built-in).
+constexpr const char* COPYRIGHT_TEXT = "Copyright (c) the tav authors";
+
+}  // namespace tav

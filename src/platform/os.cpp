@@ -45,6 +45,26 @@ std::string compiler_id() {
 #endif
 }
 
+// The plotting program on PATH: absolute directories only (a relative or
+// empty entry would make the result depend on the current directory).
+std::string find_gnuplot() {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return "";
+  std::string list = path;
+  size_t i = 0;
+  while (i <= list.size()) {
+    size_t j = list.find_first_of(":;", i);
+    if (j == std::string::npos) j = list.size();
+    std::string dir = list.substr(i, j - i);
+    if (!dir.empty() && dir[0] == '/') {
+      std::string candidate = dir + (dir.back() == '/' ? "" : "/") + "gnuplot";
+      if (EXISTS(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    i = j + 1;
+  }
+  return "";
+}
+
 void read_clock_seams() {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   if (epoch == nullptr || *epoch == '\0') return;
@@ -69,11 +89,13 @@ void INIT_HARDWARE() {
     identity.OSVERSION = 6.01;
     identity.COMPILER = "GCC 12";
     identity.MAX_CHILDREN = 2;
+    identity.GNUPLOTNAME = "";
   } else {
     identity.OSVERSION = kernel_version();
     identity.COMPILER = compiler_id();
     long n = sysconf(_SC_NPROCESSORS_ONLN);
     identity.MAX_CHILDREN = n > 0 ? static_cast<int32_t>(n) : 1;
+    identity.GNUPLOTNAME = find_gnuplot();
   }
   read_clock_seams();
 }

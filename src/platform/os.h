@@ -14,6 +14,7 @@ struct PLATFORM_IDENTITY {
   double OSVERSION;      // kernel major + minor/100
   std::string COMPILER;  // e.g. "GCC 12"
   int32_t MAX_CHILDREN;  // processors online
+  std::string GNUPLOTNAME;  // full path of "gnuplot" on PATH, empty when not found
   bool TEST_PLATFORM;    // the fixed test identity is in use
 };
 
