@@ -207,6 +207,7 @@ void ALLOCATE_MEM(SYM_ENTRY_TYPE* entry, SYM_TYPE type, SUBDEF_TYPE* subdef,
   entry->SUBDEF = subdef;
   entry->SIZE = COMPUTE_SIZE(type, subdef);
   entry->SPCL = attributes | STATIC_BIT;
+  entry->IDX = 0;
   entry->TP = CREATE_V_PTR(entry->SIZE, type);
 }
 
@@ -216,6 +217,7 @@ void STATIC_ALLOCATE_MEM(SYM_ENTRY_TYPE* entry, SYM_TYPE type, int32_t count,
   entry->SUBDEF = nullptr;
   entry->SIZE = count;
   entry->SPCL = attributes | STATIC_BIT;
+  entry->IDX = 0;
   entry->TP = CREATE_V_PTR(count, type);
 }
 
@@ -386,7 +388,7 @@ void NO_SUCH_OBSERVATION(const SYM_ENTRY_TYPE* entry, int32_t index) {
 }
 
 void* GIVE_SYM_PTR_IN(const SYM_ENTRY_TYPE* entry, const AR_RECORD& record) {
-  if (entry->SPCL & STATIC_BIT) return entry->TP;
+  if (!HAS_SLOT(entry)) return entry->TP;
   return entry->IDX <= record.N ? record.ARR[entry->IDX - 1] : nullptr;
 }
 
@@ -396,7 +398,7 @@ void ASSIGN_PTR_IN(const SYM_ENTRY_TYPE* entry, AR_RECORD& record, void* storage
 }
 
 void ASSIGN_PTR(SYM_ENTRY_TYPE* entry, void* storage) {
-  if (entry->SPCL & STATIC_BIT) {
+  if (!HAS_SLOT(entry)) {
     entry->TP = storage;
     return;
   }
@@ -472,7 +474,7 @@ void FREECHUNK(void*& storage, int32_t n, SYM_TYPE type) {
 
 void FREE_SYM(SYM_ENTRY_TYPE*& entry) {
   if (entry == nullptr) FATALERROR(E_SYMBOL, "Tried to free a nil symbol");
-  if ((entry->SPCL & STATIC_BIT) && entry->TP != nullptr && ELEMENT_SIZE[entry->STYPE] > 0)
+  if (!HAS_SLOT(entry) && entry->TP != nullptr && ELEMENT_SIZE[entry->STYPE] > 0)
     FREECHUNK(entry->TP, entry->SIZE, entry->STYPE);
   FREE_STRING(entry->SNAME);
   FREE_SUBDEF(entry->SUBDEF);

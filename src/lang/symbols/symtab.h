@@ -40,7 +40,7 @@ struct SYM_ENTRY_TYPE {
   SUBDEF_TYPE* SUBDEF;     // null for scalars
   SYM_ENTRY_TYPE* NEXT;    // next entry of the same bucket
   void* TP;                // static: storage; slot: owning table; routine: definition
-  int32_t IDX;             // slot: 1-based slot number in the owning table
+  int32_t IDX;             // slot: 1-based slot number in the owning table; 0 otherwise
 };
 
 // One activation of a scope: the storage reference of every slot, and the
@@ -144,8 +144,14 @@ inline bool MATCH_SPECIAL(const SYM_ENTRY_TYPE* entry, SPECIALS s) {
   return entry != nullptr && (entry->SPCL & SPECIAL_BIT(s)) != 0;
 }
 
+// Where an entry's storage lives is fixed when it is declared: a slot has
+// IDX >= 1, anything else keeps its storage in TP.  The SP_STATIC mark alone
+// does not decide it, since the FOR runner marks a slot variable static while
+// its body runs (a mark that only dumps show).
+inline bool HAS_SLOT(const SYM_ENTRY_TYPE* entry) { return entry->IDX > 0; }
+
 inline void* GIVE_SYM_PTR(const SYM_ENTRY_TYPE* entry) {
-  if (entry->SPCL & SPECIAL_BIT(SP_STATIC)) return entry->TP;
+  if (!HAS_SLOT(entry)) return entry->TP;
   const TABLE_TYPE* owner = static_cast<const TABLE_TYPE*>(entry->TP);
   return entry->IDX <= owner->AR.N ? owner->AR.ARR[entry->IDX - 1] : nullptr;
 }

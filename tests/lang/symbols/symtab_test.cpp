@@ -321,6 +321,19 @@ TEST_F(SymTab, RecursiveActivationGetsFreshLocalsAndRestoresTheCaller) {
   EXPECT_EQ(GIVE_SYM_PTR(local), nullptr);
 }
 
+TEST_F(SymTab, AStaticMarkOnASlotOnlyShowsInDumps) {
+  SYM_ENTRY_TYPE* i = DIMENSIONP_VAR("i", S_INTEGER, nullptr, 0, false);
+  ACTIVATE(TABLE);
+  PUT_I_VALUE(i, 1, 3);
+  ADD_SPECIAL(i, SP_STATIC);  // as a FOR loop marks its variable
+  EXPECT_EQ(GET_I_VALUE(i, 1), 3);
+  PUT_I_VALUE(i, 1, 4);
+  EXPECT_EQ(captured([&] { DUMP_SYM(i, false); }), "i{INTEGER Static} = 4\n");
+  RM_SPECIAL(i, SP_STATIC);
+  EXPECT_EQ(GET_I_VALUE(i, 1), 4);
+  DEACTIVATE(TABLE);
+}
+
 TEST_F(SymTab, NonStaticVariablesStartAgainInEachBlockAndStaticOnesKeep) {
   SYM_ENTRY_TYPE* kept = DIMENSIONP("kept", S_REAL_, nullptr, 0);
   SYM_ENTRY_TYPE* fresh = DIMENSIONP_VAR("fresh", S_REAL_, nullptr, 0, false);
