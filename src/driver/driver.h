@@ -1,5 +1,5 @@
-// Program entry and command line: start-up order, options, header, choice of
-// the program source, hand-over to the parser, and the usage text.
+// Program entry: start-up order, the choice of the program source, the
+// hand-over to the parser and the closing of files at the end.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +10,11 @@ namespace tav {
 // Runs tav with the process arguments; returns the exit status of a normal end
 // (every other way out stops the process through TAV_EXIT).
 int TAV_MAIN(int argc, char** argv);
+
+// Runs one -e (statements) or -ex (expressions) argument.
+void COMMANDLINEPARSER(bool as_statements);
+
+// Makes the file named by OUTFILENAME the output file at start-up.
+void OPEN_INITIAL_OUTFILE();
 
 }  // namespace tav

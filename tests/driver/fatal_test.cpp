@@ -14,15 +14,21 @@ namespace {
 
 // The report goes to standard output; death tests match standard error, so
 // the dying statement sends its standard output there first.
-#define DIE_REPORTING(statement) \
-  do {                           \
-    dup2(2, 1);                  \
-    statement;                   \
+void set_position(const std::string& name, int32_t line, int32_t col) {
+  ERR.NAME = name;
+  ERR.LINE = line;
+  ERR.COL = col;
+}
+
+#define DIE_REPORTING(...) \
+  do {                     \
+    dup2(2, 1);            \
+    __VA_ARGS__;           \
   } while (0)
 
 TEST(FatalError, TwoLineReportAndStatusOne) {
   EXPECT_EXIT(DIE_REPORTING({
-                ERR = {"prog.tav", 12, 5};
+                set_position("prog.tav", 12, 5);
                 FATALERROR(E_RUN, "Something broke");
               }),
               testing::ExitedWithCode(EXIT_ERROR),
@@ -32,7 +38,7 @@ TEST(FatalError, TwoLineReportAndStatusOne) {
 
 TEST(FatalError, LineZeroPrintsOnlyTheFirstLine) {
   EXPECT_EXIT(DIE_REPORTING({
-                ERR = {"", 0, 0};
+                set_position("", 0, 0);
                 FATALERROR(E_MATH, "PWR: 0^0 is undefined");
               }),
               testing::ExitedWithCode(EXIT_ERROR), "^\\(0,0\\) Error \\(math\\): PWR: 0\\^0 is undefined\n$");
@@ -49,7 +55,7 @@ TEST(FatalError, ErrorPositionFileBesideTheSource) {
   std::string source = dir + "/model.v2.tav";
   EXPECT_EXIT(DIE_REPORTING({
                 ISAPP = true;
-                ERR = {source, 7, 3};
+                set_position(source, 7, 3);
                 FATALERROR(E_PARSER, "bad");
               }),
               testing::ExitedWithCode(EXIT_ERROR), "Error \\(parser\\): bad");
@@ -63,7 +69,7 @@ TEST(FatalError, ErrorPositionFileBesideTheSource) {
 
 TEST(FatalError, NoErrorPositionFileWithoutASourceName) {
   ISAPP = true;
-  ERR = {"", 3, 1};
+  set_position("", 3, 1);
   ERRAPP();  // must not create ".erk" in the working directory
   EXPECT_FALSE(EXISTS(".erk"));
   ISAPP = false;
@@ -72,7 +78,7 @@ TEST(FatalError, NoErrorPositionFileWithoutASourceName) {
 TEST(IoErrCheck, ZeroPassesAndOtherCodesStop) {
   EXPECT_EQ(IOERRCHECK(0, "opening", "x"), 0);
   EXPECT_EXIT(DIE_REPORTING({
-                ERR = {"p.tav", 2, 4};
+                set_position("p.tav", 2, 4);
                 IOERRCHECK(2, "opening for reading FILE", "data.txt");
               }),
               testing::ExitedWithCode(EXIT_ERROR),
