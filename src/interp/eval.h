@@ -75,6 +75,18 @@ void USERFUNC(const FUNC_REC* node, void* result, SYM_TYPE type);
 // caller's activation.
 void PASS_U_ARGUMENTS(const STATEMENT_TYPE* definition, const FUNC_REC* call);
 
+// Number of elements a variable holds.  A VAR formal records none of its
+// own (it has no storage); its shape is its descriptor's.
+inline int32_t ELEMENT_COUNT(const SYM_ENTRY_TYPE* v) {
+  if (v->SPCL & SPECIAL_BIT(SP_VARPARAM)) return COMPUTE_SIZE(v->STYPE, v->SUBDEF);
+  return v->SIZE;
+}
+
+// Writes element k of storage holding values of the given type with element
+// j of source, converted as assignment converts.
+void COPY_ELEMENT(void* storage, SYM_TYPE type, int32_t k, const SYM_ENTRY_TYPE* source,
+                  int32_t j);
+
 // Appends the dimension lo..hi as the last dimension of a descriptor,
 // creating a one-dimensional descriptor when there is none.
 void ADD_FORMAL_ARRAY_SUB(SUBDEF_TYPE*& subdef, int32_t lo, int32_t hi);

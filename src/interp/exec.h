@@ -13,13 +13,14 @@
 
 #include <cstdint>
 
+#include "driver/fatal.h"
 #include "lang/nodes.h"
 #include "lang/statements.h"
 #include "lang/symbols/symtab.h"
 
 namespace tav {
 
-enum XRESULT : uint8_t { X_OK, X_BREAK, X_CONTINUE, X_EXIT };
+enum XRESULT : uint8_t { X_OK_, X_BREAK, X_CONTINUE, X_EXIT };
 
 // Deepest nesting of user procedure and function calls; a deeper call is a
 // fatal run-time error.  Starts at DEFAULT_MAX_RECURSION.
@@ -50,6 +51,18 @@ void CHECKSTEP(double step);
 
 // Calls a user procedure (ST_CALL_USERPROC).
 XRESULT EXECUTE_CALLUPROC(const STATEMENT_TYPE* statement);
+
+// Keeps the error position of the statement that calls a user routine: the
+// routine's body must not leave its own position behind for a later error of
+// the calling statement.
+struct SAVED_POSITION {
+  int32_t LINE = ERR.LINE;
+  int32_t COL = ERR.COL;
+  ~SAVED_POSITION() {
+    ERR.LINE = LINE;
+    ERR.COL = COL;
+  }
+};
 
 // Counts one more nested user-routine call, stopping the run past
 // MAX_RECURSION; LEAVE_USER_ROUTINE undoes it.

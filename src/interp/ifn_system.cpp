@@ -1,0 +1,168 @@
+// System, file and date functions: program arguments and the environment,
+// processes, file and directory queries, file-name pieces, open text files,
+// the clock and the calendar.  None stops the run when the operating system
+// fails; each returns its plain failure value.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "driver/commandline.h"
+#include "interp/ifn.h"
+#include "lang/symbols/symtab.h"
+#include "numlib/dates.h"
+#include "platform/os.h"
+
+extern char** environ;
+
+namespace tav {
+
+namespace {
+
+// File-attribute bits as the language reports them.
+constexpr int32_t ATTR_READONLY = 1;
+constexpr int32_t ATTR_HIDDEN = 2;
+constexpr int32_t ATTR_SYSTEM = 4;
+constexpr int32_t ATTR_DIRECTORY = 16;
+constexpr int32_t ATTR_ARCHIVE = 32;
+
+// The Julian day number of 1 January 1970.
+constexpr int32_t UNIX_EPOCH_DAY = 2440588;
+
+bool IS_SEPARATOR(char c) { return c == '/' || c == '\\'; }
+
+// Length of the drive part: "X:" or a network "\\server\share" prefix.
+size_t DRIVE_LENGTH(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+    return 2;
+  if (name.size() >= 2 && IS_SEPARATOR(name[0]) && IS_SEPARATOR(name[1])) {
+    size_t server_end = name.find_first_of("/\\", 2);
+    if (server_end == std::string_view::npos) return name.size();
+    size_t share_end = name.find_first_of("/\\", server_end + 1);
+    return share_end == std::string_view::npos ? name.size() : share_end;
+  }
+  return 0;
+}
+
+// Start of the last component: after the last separator or drive colon.
+size_t LAST_COMPONENT(std::string_view name) {
+  size_t last = name.find_last_of("/\\");
+  size_t start = last == std::string_view::npos ? 0 : last + 1;
+  if (start == 0 && DRIVE_LENGTH(name) == 2) start = 2;
+  return start;
+}
+
+int32_t DAY_NUMBER(const CLOCK_READING& clock) {
+  bool ok = true;
+  return DMY2NDAYS(clock.DAY, clock.MONTH, clock.YEAR, ok);
+}
+
+}  // namespace
+
+int32_t ARGCOUNT_VALUE() { return ARGCOUNT; }
+
+SHORTSTRING ARGSTRING_VALUE(int32_t k) { return MAKE_SHORTSTRING(ARGSTRING(k)); }
+
+int32_t ENVCOUNT_VALUE() {
+  int32_t n = 0;
+  while (environ != nullptr && environ[n] != nullptr) ++n;
+  return n;
+}
+
+SHORTSTRING ENVSTRING_VALUE(int32_t i) {
+  if (i < 1 || i > ENVCOUNT_VALUE()) return SHORTSTRING{};
+  return MAKE_SHORTSTRING(environ[i - 1]);
+}
+
+SHORTSTRING GETENV_VALUE(std::string_view name) {
+  return MAKE_SHORTSTRING(GETENVTAV(std::string(name)));
+}
+
+// Sizes beyond the integer range keep their low 32 bits.
+int32_t FILESIZE_VALUE(std::string_view name) {
+  std::FILE* f = std::fopen(std::string(name).c_str(), "rb");
+  if (f == nullptr) return 0;
+  struct stat st {};
+  int32_t size = fstat(fileno(f), &st) == 0 ? static_cast<int32_t>(static_cast<uint32_t>(st.st_size)) : 0;
+  std::fclose(f);
+  return size;
+}
+
+int32_t GETFILEATTR_VALUE(std::string_view name) {
+  std::string path(name);
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0) return -1;
+  int32_t attr = 0;
+  if (access(path.c_str(), W_OK) != 0) attr |= ATTR_READONLY;
+  std::string_view base = name.substr(LAST_COMPONENT(name));
+  if (!base.empty() && base[0] == '.') attr |= ATTR_HIDDEN;
+  if (S_ISDIR(st.st_mode))
+    attr |= ATTR_DIRECTORY;
+  else if (S_ISREG(st.st_mode))
+    attr |= ATTR_ARCHIVE;
+  else
+    attr |= ATTR_SYSTEM;
+  return attr;
+}
+
+SHORTSTRING GETFILEBNAME(std::string_view name) {
+  return MAKE_SHORTSTRING(name.substr(LAST_COMPONENT(name)));
+}
+
+SHORTSTRING GETFILEDRIVE(std::string_view name) {
+  return MAKE_SHORTSTRING(name.substr(0, DRIVE_LENGTH(name)));
+}
+
+SHORTSTRING GETFILEEXT(std::string_view name) {
+  std::string_view base = name.substr(LAST_COMPONENT(name));
+  size_t dot = base.find_last_of('.');
+  return dot == std::string_view::npos ? SHORTSTRING{} : MAKE_SHORTSTRING(base.substr(dot));
+}
+
+SHORTSTRING GETFILEPATH(std::string_view name) {
+  return MAKE_SHORTSTRING(name.substr(0, LAST_COMPONENT(name)));
+}
+
+SHORTSTRING GETDIR_VALUE() { return MAKE_SHORTSTRING(GETDIRTAV()); }
+
+// The program file name with its extension changed; empty without one.
+SHORTSTRING DEFAULT_NAME(std::string_view ext) {
+  std::string program = GET_INTERNAL_S("TAVFILE");
+  if (program.empty()) return SHORTSTRING{};
+  return MAKE_SHORTSTRING(CHANGEEXTENSION(program, ext));
+}
+
+// A file that cannot be read counts as ended.
+bool EOF_VALUE(TAV_FILE* file) {
+  if (file->FP == nullptr || file->MODE != FM_READ) return true;
+  int c = std::getc(file->FP);
+  if (c == EOF) return true;
+  std::ungetc(c, file->FP);
+  return false;
+}
+
+bool EOLN_VALUE(TAV_FILE* file) {
+  if (file->FP == nullptr || file->MODE != FM_READ) return true;
+  int c = std::getc(file->FP);
+  if (c == EOF) return true;
+  std::ungetc(c, file->FP);
+  return c == '\n' || c == '\r';
+}
+
+int32_t TODAY_VALUE() { return DAY_NUMBER(READ_CLOCK()); }
+
+// Seconds since 1 January 1970 of the local clock, to the hundredth, from one
+// reading of date and time.
+double NOW_VALUE() {
+  CLOCK_READING clock = READ_CLOCK();
+  double days = static_cast<double>(DAY_NUMBER(clock)) - UNIX_EPOCH_DAY;
+  return ((days * 24 + clock.HOUR) * 60 + clock.MINUTE) * 60 + clock.SECOND +
+         clock.HUNDREDTHS / 100.0;
+}
+
+int32_t GETPID_VALUE() { return static_cast<int32_t>(getpid()); }
+int32_t GETPPID_VALUE() { return static_cast<int32_t>(getppid()); }
+
+}  // namespace tav
