@@ -4,8 +4,8 @@
 // system functions).
 // Calls: interp/eval (arguments), numlib/* (the routines behind each
 // function), platform/os, driver/fatal.
-// State: the last random seed applied (LASTSEED) and the directory-search
-// state of FINDFIRST/FINDNEXT, each kept in the file that owns it.
+// State: the last random seed applied (LASTSEED, ifn_common.cpp) and the
+// directory-search state of FINDFIRST/FINDNEXT (ifn_system.cpp).
 #pragma once
 
 #include <cstdint>
@@ -93,6 +93,16 @@ bool EOLN_VALUE(TAV_FILE* file);
 int32_t TODAY_VALUE();
 double NOW_VALUE();
 int32_t GETPID_VALUE();
+// Runs a program (found on PATH when named without '/') with the parameter
+// string split into arguments, waits for it, and returns 0 when it started,
+// 2 when it was not found, otherwise the reference code of the failure.  An
+// empty command runs the user's shell.
+int32_t DOCOMMAND(const std::string& command, const std::string& params);
+int32_t FORK_VALUE();
+int32_t WAITPID_VALUE(int32_t pid);
+SHORTSTRING FSEARCH_VALUE(std::string_view name, std::string_view dirlist);
+SHORTSTRING FINDFIRST_VALUE(std::string_view pattern, int32_t attr);
+SHORTSTRING FINDNEXT_VALUE();
 int32_t GETPPID_VALUE();
 
 }  // namespace tav

@@ -193,9 +193,12 @@ int32_t INTEGER_FUNCTION(const FUNC_REC* node) {
       return MONTHDAYS(m, IFUNC(A(node, 2)));
     }
     case IFN_DMY2JULIAN: return DMY_TO_DAYNUMBER(node);
-    case IFN_EXEC:
-    case IFN_FORK:
-    case IFN_WAITPID:
+    case IFN_EXEC: {
+      SHORTSTRING command = SFUNC(A(node, 1));
+      return DOCOMMAND(command.STR(), SFUNC(A(node, 2)).STR());
+    }
+    case IFN_FORK: return FORK_VALUE();
+    case IFN_WAITPID: return WAITPID_VALUE(IFUNC(A(node, 1)));
     case IFN_VMAX:
     case IFN_VMIN: UNAVAILABLE_FUNCTION(node);
     default: FATALERROR(E_RUN, std::string("Calling integer func ") + IFN_KEYWORD(node));

@@ -266,9 +266,15 @@ SHORTSTRING STRING_FUNCTION(const FUNC_REC* node) {
     case IFN_DEFAULTPLOT: return DEFAULT_NAME("plt");
     case IFN_ARGSTRING: return ARGSTRING_VALUE(I(node, 1));
     case IFN_ENVSTRING: return ENVSTRING_VALUE(I(node, 1));
-    case IFN_FSEARCH:
-    case IFN_FINDFIRST:
-    case IFN_FINDNEXT:
+    case IFN_FSEARCH: {
+      SHORTSTRING name = S(node, 1);
+      return FSEARCH_VALUE(name.VIEW(), S(node, 2).VIEW());
+    }
+    case IFN_FINDFIRST: {
+      SHORTSTRING pattern = S(node, 1);
+      return FINDFIRST_VALUE(pattern.VIEW(), I(node, 2));
+    }
+    case IFN_FINDNEXT: return FINDNEXT_VALUE();
     case IFN_VMAX:
     case IFN_VMIN: UNAVAILABLE_FUNCTION(node);
     default: FATALERROR(E_RUN, std::string("Calling STRING func ") + IFN_KEYWORD(node));

@@ -2,14 +2,23 @@
 // processes, file and directory queries, file-name pieces, open text files,
 // the clock and the calendar.  None stops the run when the operating system
 // fails; each returns its plain failure value.
+#include <dirent.h>
+#include <fnmatch.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "driver/commandline.h"
 #include "interp/ifn.h"
+#include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/dates.h"
 #include "platform/os.h"
@@ -24,6 +33,7 @@ namespace {
 constexpr int32_t ATTR_READONLY = 1;
 constexpr int32_t ATTR_HIDDEN = 2;
 constexpr int32_t ATTR_SYSTEM = 4;
+constexpr int32_t ATTR_VOLUME = 8;  // never set on this platform
 constexpr int32_t ATTR_DIRECTORY = 16;
 constexpr int32_t ATTR_ARCHIVE = 32;
 
@@ -52,6 +62,103 @@ size_t LAST_COMPONENT(std::string_view name) {
   size_t start = last == std::string_view::npos ? 0 : last + 1;
   if (start == 0 && DRIVE_LENGTH(name) == 2) start = 2;
   return start;
+}
+
+// The entries of a directory list (PATH, FSEARCH): separated by ':' or ';',
+// empty entries dropped.
+std::vector<std::string> PATH_ENTRIES(std::string_view list) {
+  std::vector<std::string> entries;
+  size_t i = 0;
+  while (i <= list.size()) {
+    size_t j = list.find_first_of(":;", i);
+    if (j == std::string_view::npos) j = list.size();
+    if (j > i) entries.emplace_back(list.substr(i, j - i));
+    i = j + 1;
+  }
+  return entries;
+}
+
+std::string JOIN_PATH(const std::string& dir, std::string_view name) {
+  return dir + (dir.back() == '/' ? "" : "/") + std::string(name);
+}
+
+// A program named without '/' is looked for on PATH only, in absolute
+// directories, never in the current directory.
+std::string FIND_PROGRAM(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  for (const std::string& dir : PATH_ENTRIES(GETENVTAV("PATH"))) {
+    if (dir[0] != '/') continue;
+    std::string candidate = JOIN_PATH(dir, name);
+    if (EXISTS(candidate)) return candidate;
+  }
+  return "";
+}
+
+// The parameter string split at blanks and tabs; a double-quoted run is one
+// argument without its quotes.  No other character is special.
+std::vector<std::string> SPLIT_PARAMETERS(const std::string& params) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  bool quoted = false;
+  for (char c : params) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+// The reference code of a failed start.
+int32_t START_ERROR_CODE(int err) {
+  switch (err) {
+    case ENOENT: return 2;
+    case EACCES: return 5;
+    case ENOMEM: return 8;
+    case ENOEXEC: return 11;
+    default: return 1;
+  }
+}
+
+// Starts the program with the arguments (argv[0] included), waits for it and
+// returns 0, or the reference code when it could not be started.
+int32_t RUN_AND_WAIT(const std::string& path, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  pid_t pid;
+  int err = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (err != 0) return START_ERROR_CODE(err);
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return 0;
+}
+
+// The shared directory search of FINDFIRST and FINDNEXT: the matching names,
+// sorted, and the next one to report.
+struct DIRECTORY_SEARCH {
+  std::vector<std::string> NAMES;
+  size_t NEXT = 0;
+};
+DIRECTORY_SEARCH SEARCH;
+
+// Attribute bits that must be allowed for an entry to match.
+constexpr int32_t SPECIAL_ATTRIBUTES = ATTR_HIDDEN | ATTR_SYSTEM | ATTR_VOLUME | ATTR_DIRECTORY;
+
+bool NAME_MATCHES(const std::string& pattern, const std::string& name) {
+  if (pattern == "*.*") return true;
+  return fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
 }
 
 int32_t DAY_NUMBER(const CLOCK_READING& clock) {
@@ -160,6 +267,68 @@ double NOW_VALUE() {
   double days = static_cast<double>(DAY_NUMBER(clock)) - UNIX_EPOCH_DAY;
   return ((days * 24 + clock.HOUR) * 60 + clock.MINUTE) * 60 + clock.SECOND +
          clock.HUNDREDTHS / 100.0;
+}
+
+int32_t DOCOMMAND(const std::string& command, const std::string& params) {
+  if (command.empty()) {
+    std::string shell = GETENVTAV("SHELL");
+    if (shell.empty()) shell = "/bin/sh";
+    RUN_AND_WAIT(shell, {shell});
+    return 0;
+  }
+  std::string program = FIND_PROGRAM(command);
+  if (program.empty()) return 2;
+  if (DEBUG_EXEC)
+    std::printf("Executing command >%s< with params >%s<\n", program.c_str(), params.c_str());
+  std::vector<std::string> args{program};
+  for (std::string& word : SPLIT_PARAMETERS(params)) args.push_back(std::move(word));
+  return RUN_AND_WAIT(program, args);
+}
+
+int32_t FORK_VALUE() {
+  std::fflush(nullptr);
+  return static_cast<int32_t>(fork());
+}
+
+int32_t WAITPID_VALUE(int32_t pid) {
+  pid_t r;
+  while ((r = waitpid(static_cast<pid_t>(pid), nullptr, 0)) < 0 && errno == EINTR) {
+  }
+  return static_cast<int32_t>(r);
+}
+
+SHORTSTRING FSEARCH_VALUE(std::string_view name, std::string_view dirlist) {
+  std::string file(name);
+  if (EXISTS(file)) return MAKE_SHORTSTRING(FEXPANDTAV(file));
+  if (file.empty() || file.find_first_of("*?") != std::string::npos) return SHORTSTRING{};
+  for (const std::string& dir : PATH_ENTRIES(dirlist)) {
+    std::string candidate = JOIN_PATH(dir, file);
+    if (EXISTS(candidate)) return MAKE_SHORTSTRING(FEXPANDTAV(candidate));
+  }
+  return SHORTSTRING{};
+}
+
+SHORTSTRING FINDFIRST_VALUE(std::string_view pattern, int32_t attr) {
+  SEARCH = DIRECTORY_SEARCH{};
+  size_t slash = pattern.find_last_of('/');
+  std::string dir = slash == std::string_view::npos ? "." : std::string(pattern.substr(0, slash + 1));
+  std::string name_pattern(slash == std::string_view::npos ? pattern : pattern.substr(slash + 1));
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return SHORTSTRING{};
+  while (dirent* entry = readdir(d)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == ".." || !NAME_MATCHES(name_pattern, name)) continue;
+    int32_t special = GETFILEATTR_VALUE(JOIN_PATH(dir, name)) & SPECIAL_ATTRIBUTES;
+    if ((special & ~attr) == 0) SEARCH.NAMES.push_back(name);
+  }
+  closedir(d);
+  std::sort(SEARCH.NAMES.begin(), SEARCH.NAMES.end());
+  return FINDNEXT_VALUE();
+}
+
+SHORTSTRING FINDNEXT_VALUE() {
+  if (SEARCH.NEXT >= SEARCH.NAMES.size()) return SHORTSTRING{};
+  return MAKE_SHORTSTRING(SEARCH.NAMES[SEARCH.NEXT++]);
 }
 
 int32_t GETPID_VALUE() { return static_cast<int32_t>(getpid()); }
