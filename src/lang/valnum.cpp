@@ -35,22 +35,33 @@ const TWO_CHAR_SUFFIX TWO_CHAR_SUFFIXES[] = {
     {"Ti", TEBI}, {"Pi", PEBI}, {"Ei", EXBI},
 };
 
-enum SUFFIX_ACTION : uint8_t { SA_MULTIPLY, SA_DIVIDE, SA_IMAGINARY, SA_DEGREES, SA_ARCMINUTES, SA_ARCSECONDS };
+enum SUFFIX_ACTION : uint8_t {
+  SA_MULTIPLY,
+  SA_DIVIDE,
+  SA_IMAGINARY,
+  SA_DEGREES,
+  SA_ARCMINUTES,
+  SA_ARCSECONDS
+};
 struct ONE_CHAR_SUFFIX {
   char c;
   SUFFIX_ACTION action;
   double factor;
 };
 const ONE_CHAR_SUFFIX ONE_CHAR_SUFFIXES[] = {
-    {'h', SA_MULTIPLY, 1e2},         {'k', SA_MULTIPLY, 1e3},     {'M', SA_MULTIPLY, 1e6},
-    {'G', SA_MULTIPLY, 1e9},         {'T', SA_MULTIPLY, 1e12},    {'P', SA_MULTIPLY, 1e15},
-    {'E', SA_MULTIPLY, 1e18},        {'Z', SA_MULTIPLY, 1e21},    {'Y', SA_MULTIPLY, 1e24},
-    {'d', SA_DIVIDE, 1e1},           {'c', SA_DIVIDE, 1e2},       {'%', SA_DIVIDE, 1e2},
-    {'m', SA_DIVIDE, 1e3},           {'u', SA_DIVIDE, 1e6},       {MICRO_SIGN, SA_DIVIDE, 1e6},
-    {'n', SA_DIVIDE, 1e9},           {'p', SA_DIVIDE, 1e12},      {'f', SA_DIVIDE, 1e15},
-    {'a', SA_DIVIDE, 1e18},          {'z', SA_DIVIDE, 1e21},      {'y', SA_DIVIDE, 1e24},
-    {'i', SA_IMAGINARY, 0},          {'`', SA_DEGREES, 0},        {DEGREE_SIGN, SA_DEGREES, 0},
-    {'\'', SA_ARCMINUTES, 0},        {'"', SA_ARCSECONDS, 0},
+    {'h', SA_MULTIPLY, 1e2},   {'d', SA_DIVIDE, 1e1},
+    {'k', SA_MULTIPLY, 1e3},   {'c', SA_DIVIDE, 1e2},
+    {'M', SA_MULTIPLY, 1e6},   {'%', SA_DIVIDE, 1e2},
+    {'G', SA_MULTIPLY, 1e9},   {'m', SA_DIVIDE, 1e3},
+    {'T', SA_MULTIPLY, 1e12},  {'u', SA_DIVIDE, 1e6},
+    {'P', SA_MULTIPLY, 1e15},  {MICRO_SIGN, SA_DIVIDE, 1e6},
+    {'E', SA_MULTIPLY, 1e18},  {'n', SA_DIVIDE, 1e9},
+    {'Z', SA_MULTIPLY, 1e21},  {'p', SA_DIVIDE, 1e12},
+    {'Y', SA_MULTIPLY, 1e24},  {'f', SA_DIVIDE, 1e15},
+    {'i', SA_IMAGINARY, 0},    {'a', SA_DIVIDE, 1e18},
+    {'`', SA_DEGREES, 0},      {'z', SA_DIVIDE, 1e21},
+    {DEGREE_SIGN, SA_DEGREES, 0}, {'y', SA_DIVIDE, 1e24},
+    {'\'', SA_ARCMINUTES, 0}, {'"', SA_ARCSECONDS, 0},
 };
 
 // The literal being read: the text, the current position (0-based) and the
@@ -84,7 +95,9 @@ std::string normalize_signs(std::string_view text) {
   s.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c == '\xC2' && i + 1 < text.size() && (text[i + 1] == '\xB5' || text[i + 1] == '\xB0')) c = text[++i];
+    bool utf8_sign = c == '\xC2' && i + 1 < text.size() &&
+                     (text[i + 1] == '\xB5' || text[i + 1] == '\xB0');
+    if (utf8_sign) c = text[++i];
     if (c == '\xB5') c = MICRO_SIGN;
     if (c == '\xB0') c = DEGREE_SIGN;
     s += c;

@@ -106,7 +106,8 @@ TEST_F(Dates, DaysBeforeYearOneConvertBackWithoutAYearZero) {
 TEST_F(Dates, InvalidDatesAreReported) {
   struct Case {
     int32_t d, m, y;
-  } cases[] = {{1, 1, 0}, {1, 13, 2000}, {1, 0, 2000}, {0, 1, 2000}, {32, 1, 2000}, {1, 1, 6000000}};
+  } cases[] = {{1, 1, 0},     {1, 13, 2000}, {1, 0, 2000},
+               {0, 1, 2000},  {32, 1, 2000}, {1, 1, 6000000}};  // the last beyond 32 bits
   for (const Case& c : cases) {
     bool ok = true;
     DMY2NDAYS(c.d, c.m, c.y, ok);
