@@ -53,6 +53,12 @@ int32_t COMPARE_STRINGS(std::string_view a, std::string_view b);
 // Writes a blank, the text and an end of line to standard output (PUT).
 void PUT_TEXT(const std::string& text);
 
+// ---- Vector functions over a whole array or data variable ----
+double VECTOR_REAL(const FUNC_REC* node);
+COMPLEX VECTOR_COMPLEX(const FUNC_REC* node);
+int32_t VECTOR_INT(const FUNC_REC* node);
+SHORTSTRING VECTOR_STRING(const FUNC_REC* node);
+
 // ---- The string library ----
 SHORTSTRING CONCAT(std::string_view a, std::string_view b);
 SHORTSTRING SUBSTRING(std::string_view s, int32_t p, int32_t n);

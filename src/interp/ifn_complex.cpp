@@ -56,10 +56,6 @@ COMPLEX PUT_COMPLEX(const FUNC_REC* node) {
   return value;
 }
 
-[[noreturn]] void UNAVAILABLE_FUNCTION(const FUNC_REC* node) {
-  FATALERROR(E_RUN, std::string(IFN_KEYWORD(node)) + " is not available in this build");
-}
-
 }  // namespace
 
 COMPLEX COMPLEX_FUNCTION(const FUNC_REC* node) {
@@ -131,7 +127,7 @@ COMPLEX COMPLEX_FUNCTION(const FUNC_REC* node) {
     case IFN_VSUM:
     case IFN_VSUMSQ:
     case IFN_VSTDEV:
-    case IFN_VVARIANCE: UNAVAILABLE_FUNCTION(node);
+    case IFN_VVARIANCE: return VECTOR_COMPLEX(node);
     default: return COMPLEX{REAL_FUNCTION(node), 0.0};  // real-only functions
   }
 }

@@ -86,10 +86,6 @@ int32_t STRING_TO_INTEGER(const FUNC_REC* node) {
   return r.IVAL;
 }
 
-[[noreturn]] void UNAVAILABLE_FUNCTION(const FUNC_REC* node) {
-  FATALERROR(E_RUN, std::string(IFN_KEYWORD(node)) + " is not available in this build");
-}
-
 }  // namespace
 
 int32_t INTEGER_FUNCTION(const FUNC_REC* node) {
@@ -200,7 +196,7 @@ int32_t INTEGER_FUNCTION(const FUNC_REC* node) {
     case IFN_FORK: return FORK_VALUE();
     case IFN_WAITPID: return WAITPID_VALUE(IFUNC(A(node, 1)));
     case IFN_VMAX:
-    case IFN_VMIN: UNAVAILABLE_FUNCTION(node);
+    case IFN_VMIN: return VECTOR_INT(node);
     default: FATALERROR(E_RUN, std::string("Calling integer func ") + IFN_KEYWORD(node));
   }
 }

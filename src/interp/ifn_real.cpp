@@ -23,10 +23,6 @@ double R(const FUNC_REC* node, int k) { return RFUNC(node->SLOT(k)); }
 
 [[noreturn]] void FUNCTION_ERROR(const std::string& message) { FATALERROR(E_FUNCT, message); }
 
-[[noreturn]] void UNAVAILABLE_FUNCTION(const FUNC_REC* node) {
-  FATALERROR(E_RUN, std::string(IFN_KEYWORD(node)) + " is not available in this build");
-}
-
 // The standard normal density, zero beyond eight standard units.
 double STANDARD_NORMAL_DENSITY(double x) {
   if (std::fabs(x) > 8) return 0;
@@ -259,7 +255,7 @@ double REAL_FUNCTION(const FUNC_REC* node) {
     case IFN_VSTDEV:
     case IFN_VSUM:
     case IFN_VSUMSQ:
-    case IFN_VVARIANCE: UNAVAILABLE_FUNCTION(node);
+    case IFN_VVARIANCE: return VECTOR_REAL(node);
     default: FATALERROR(E_RUN, std::string("Calling real func ") + IFN_KEYWORD(node));
   }
 }

@@ -58,10 +58,6 @@ SHORTSTRING PUT_STRING(const FUNC_REC* node) {
   return value;
 }
 
-[[noreturn]] void UNAVAILABLE_FUNCTION(const FUNC_REC* node) {
-  FATALERROR(E_RUN, std::string(IFN_KEYWORD(node)) + " is not available in this build");
-}
-
 }  // namespace
 
 // ---- The string library ----
@@ -276,7 +272,7 @@ SHORTSTRING STRING_FUNCTION(const FUNC_REC* node) {
     }
     case IFN_FINDNEXT: return FINDNEXT_VALUE();
     case IFN_VMAX:
-    case IFN_VMIN: UNAVAILABLE_FUNCTION(node);
+    case IFN_VMIN: return VECTOR_STRING(node);
     default: FATALERROR(E_RUN, std::string("Calling STRING func ") + IFN_KEYWORD(node));
   }
 }
@@ -298,8 +294,6 @@ char CHAR_FUNCTION(const FUNC_REC* node) {
       PUT_TEXT(std::string(1, value));
       return value;
     }
-    case IFN_VMAX:
-    case IFN_VMIN: UNAVAILABLE_FUNCTION(node);
     default: break;
   }
   SHORTSTRING s = STRING_FUNCTION(node);

@@ -462,5 +462,95 @@ TEST_F(Ifn, EnvironmentAndArguments) {
   EXPECT_EQ(IV(IFN_GETPID, S_UNDEF, {}), static_cast<int32_t>(getpid()));
 }
 
+
+// ---- vector functions ----
+
+TEST_F(Ifn, VectorSumsMeansAndVariances) {
+  SYM_ENTRY_TYPE* x = VAR("x", S_REAL_, {{1, 4}});
+  for (int k = 1; k <= 4; ++k) PUT_R_VALUE(x, k, k);
+  SYM_ENTRY_TYPE* w = VAR("w", S_INTEGER, {{1, 4}});
+  PUT_I_VALUE(w, 1, 1);
+  PUT_I_VALUE(w, 4, 1);
+  EXPECT_DOUBLE_EQ(RV(IFN_VMEAN, {WHOLE(x), I(1)}), 2.5);
+  EXPECT_DOUBLE_EQ(RV(IFN_VVARIANCE, {WHOLE(x), I(1)}), 5.0 / 3);
+  EXPECT_DOUBLE_EQ(RV(IFN_VSTDEV, {WHOLE(x), I(1)}), std::sqrt(5.0 / 3));
+  EXPECT_DOUBLE_EQ(RV(IFN_VSUMSQ, {WHOLE(x), I(1)}), 30.0);
+  EXPECT_DOUBLE_EQ(RV(IFN_VMEAN, {WHOLE(x), WHOLE(w)}), 2.5);
+  EXPECT_DOUBLE_EQ(RV(IFN_VSUM, {WHOLE(x), WHOLE(w)}), 5.0);
+  EXPECT_DOUBLE_EQ(RV(IFN_VSUM, {WHOLE(x), R(0.5)}), 5.0);
+  COMPLEX z = CV(IFN_VSUM, {WHOLE(x), CX(0, 1)});
+  EXPECT_EQ(z.RE, 0.0);
+  EXPECT_EQ(z.IM, 10.0);
+  EXPECT_EQ(RV(IFN_VMAX, {WHOLE(x)}), 4.0);
+  EXPECT_EQ(RV(IFN_VMIN, {WHOLE(x)}), 1.0);
+  FUNC_PTR scalar = F(IFN_VSUM, S_REAL_, S_REAL_, {R(1), I(1)});
+  EXPECT_EXIT(DIE_REPORTING(RFUNC(scalar)), testing::ExitedWithCode(EXIT_ERROR),
+              REPORT("data", "Argument 1 to VSUM was not an array or data variable, it was "
+                             "IDENTIFIER"));
+}
+
+TEST_F(Ifn, VectorQuantiles) {
+  SYM_ENTRY_TYPE* odd = VAR("odd", S_REAL_, {{1, 3}});
+  PUT_R_VALUE(odd, 1, 3);
+  PUT_R_VALUE(odd, 2, 1);
+  PUT_R_VALUE(odd, 3, 2);
+  EXPECT_EQ(RV(IFN_VMEDIAN, {WHOLE(odd), I(1)}), 2.0);
+  EXPECT_EQ(GET_R_VALUE(odd, 1), 3.0);  // left in its order
+  SYM_ENTRY_TYPE* even = VAR("even", S_REAL_, {{1, 4}});
+  const double values[] = {4, 1, 3, 2};
+  for (int k = 1; k <= 4; ++k) PUT_R_VALUE(even, k, values[k - 1]);
+  EXPECT_EQ(RV(IFN_VMEDIAN, {WHOLE(even), I(1)}), 2.5);
+  EXPECT_EQ(RV(IFN_VQUANTILE, {WHOLE(even), I(1), R(0.25)}), 1.25);
+  EXPECT_EQ(RV(IFN_VQUANTILE, {WHOLE(even), I(1), R(0.9)}), 4.0);  // past the last: the last
+  SYM_ENTRY_TYPE* one = VAR("one", S_REAL_, {{1, 1}});
+  PUT_R_VALUE(one, 1, 7.5);
+  EXPECT_EQ(RV(IFN_VMEDIAN, {WHOLE(one), I(1)}), 7.5);
+  ALT_VQUANTILE = true;
+  EXPECT_NEAR(RV(IFN_VMEDIAN, {WHOLE(odd), I(1)}), 2.0, 1e-12);  // symmetric weights
+  ALT_VQUANTILE = false;
+  FUNC_PTR bad = F(IFN_VQUANTILE, S_REAL_, S_REAL_, {WHOLE(even), I(1), R(1.5)});
+  EXPECT_EXIT(DIE_REPORTING(RFUNC(bad)), testing::ExitedWithCode(EXIT_ERROR),
+              "Error \\(math\\): Bad quantile argument to VQUANTILE");
+}
+
+TEST_F(Ifn, VectorExtremesOfEachType) {
+  SYM_ENTRY_TYPE* low = VAR("low", S_INTEGER, {{1, 2}});
+  PUT_I_VALUE(low, 1, -2147483647 - 1);
+  PUT_I_VALUE(low, 2, -2147483647 - 1);
+  EXPECT_EQ(IFUNC(F(IFN_VMAX, S_INTEGER, S_INTEGER, {WHOLE(low)})), -2147483647);
+  SYM_ENTRY_TYPE* s = VAR("s", S_STRING, {{1, 3}});
+  PUT_PS_VALUE(s, 1, "pear");
+  PUT_PS_VALUE(s, 2, "apple");
+  PUT_PS_VALUE(s, 3, "zoo");
+  EXPECT_EQ(SFUNC(F(IFN_VMAX, S_STRING, S_STRING, {WHOLE(s)})).STR(), "zoo");
+  EXPECT_EQ(SFUNC(F(IFN_VMIN, S_STRING, S_STRING, {WHOLE(s)})).STR(), "apple");
+  SYM_ENTRY_TYPE* c = VAR("c", S_CHAR, {{1, 3}});
+  PUT_C_VALUE(c, 1, 'k');
+  PUT_C_VALUE(c, 2, 'b');
+  PUT_C_VALUE(c, 3, 'x');
+  EXPECT_EQ(CFUNC(F(IFN_VMIN, S_CHAR, S_CHAR, {WHOLE(c)})), 'b');
+  SYM_ENTRY_TYPE* r = VAR("r", S_REAL_, {{1, 2}});
+  PUT_R_VALUE(r, 1, 1.0);
+  PUT_R_VALUE(r, 2, NAN);
+  EXPECT_TRUE(std::isnan(RV(IFN_VMIN, {WHOLE(r)})));
+  EXPECT_EQ(RV(IFN_VMAX, {WHOLE(r)}), 1.0);
+}
+
+TEST_F(Ifn, VectorsOfDataVariablesCoverTheObservations) {
+  SYM_ENTRY_TYPE* d = VAR("d", S_REAL_, {{1, 3 + 7}});
+  FREE_SUBDEF(d->SUBDEF);
+  ADD_SPECIAL(d, SP_ISDATA);
+  for (int k = 1; k <= 3; ++k) PUT_R_VALUE(d, k, 2.0 * k);
+  for (int k = 4; k <= 10; ++k) PUT_R_VALUE(d, k, 1000.0);  // statistics, not observations
+  N_OBS = 3;
+  DATA_IDX = 2;
+  EXPECT_DOUBLE_EQ(RV(IFN_VMEAN, {IDENT(d), I(1)}), 4.0);
+  EXPECT_DOUBLE_EQ(RV(IFN_VSUM, {IDENT(d), IDENT(d)}), 4.0 + 16.0 + 36.0);
+  EXPECT_EQ(RV(IFN_VMEDIAN, {IDENT(d), I(1)}), 4.0);
+  EXPECT_EQ(DATA_IDX, 2);
+  N_OBS = 0;
+  DATA_IDX = 0;
+}
+
 }  // namespace
 }  // namespace tav

@@ -1,0 +1,275 @@
+// The vector functions: sums, means, variances, extremes and quantiles over a
+// whole array or a whole data variable, with optional weights.  A data
+// variable is stepped through by setting DATA_IDX, which is restored before
+// returning, so these functions may stand inside likelihood terms.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "driver/fatal.h"
+#include "interp/ifn.h"
+#include "lang/symbols/settings.h"
+#include "numlib/specfun.h"
+
+namespace tav {
+
+namespace {
+
+const FUNC_REC* A(const FUNC_REC* node, int k) { return node->SLOT(k); }
+
+bool IS_DATA_VARIABLE(const FUNC_REC* arg) {
+  return arg->FUNC == P_IDENT && arg->ARG.empty() && MATCH_SPECIAL(arg->V, SP_ISDATA);
+}
+
+// The element count of the first argument (CHECKVARG): the observations of a
+// data variable, the elements of an array named whole.
+int32_t ELEMENTS(const FUNC_REC* node) {
+  const FUNC_REC* x = A(node, 1);
+  if (IS_DATA_VARIABLE(x)) return N_OBS;
+  if (x->FUNC == P_ARRAY) return ELEMENT_COUNT(x->V);
+  FATALERROR(E_DAT, std::string("Argument 1 to ") + IFN_KEYWORD(node) +
+                        " was not an array or data variable, it was " + PART_INFO[x->FUNC].NAME);
+}
+
+// DATA_IDX as it was on entry, put back on every way out.
+struct SAVED_DATA_IDX {
+  int32_t SAVED = DATA_IDX;
+  ~SAVED_DATA_IDX() { DATA_IDX = SAVED; }
+};
+
+// Element i of x (DATA_IDX is already i).
+double X_REAL(const FUNC_REC* x, int32_t i) { return GET_R_VALUE(x->V, IS_DATA_VARIABLE(x) ? 1 : i); }
+COMPLEX X_COMPLEX(const FUNC_REC* x, int32_t i) {
+  if (IS_DATA_VARIABLE(x) || x->V->STYPE != S_COMPLEX) return COMPLEX{X_REAL(x, i), 0.0};
+  return GET_CX_VALUE(x->V, i);
+}
+
+// Weight i (DATA_IDX is already i): element i of a weight array of n
+// elements, otherwise the weight expression evaluated afresh.
+bool IS_WEIGHT_ARRAY(const FUNC_REC* w, int32_t n) {
+  return w->FUNC == P_ARRAY && ELEMENT_COUNT(w->V) == n;
+}
+double W_REAL(const FUNC_REC* w, int32_t n, int32_t i) {
+  return IS_WEIGHT_ARRAY(w, n) ? GET_R_VALUE(w->V, i) : RFUNC(w);
+}
+COMPLEX W_COMPLEX(const FUNC_REC* w, int32_t n, int32_t i) {
+  if (!IS_WEIGHT_ARRAY(w, n)) return CXFUNC(w);
+  if (w->V->STYPE == S_COMPLEX) return GET_CX_VALUE(w->V, i);
+  return COMPLEX{GET_R_VALUE(w->V, i), 0.0};
+}
+
+struct REAL_SUMS {
+  double W = 0, WX = 0, WXX = 0;
+};
+
+REAL_SUMS SUMS(const FUNC_REC* node) {
+  int32_t n = ELEMENTS(node);
+  SAVED_DATA_IDX saved;
+  REAL_SUMS s;
+  for (int32_t i = 1; i <= n; ++i) {
+    DATA_IDX = i;
+    double x = X_REAL(A(node, 1), i);
+    double w = W_REAL(A(node, 2), n, i);
+    s.W += w;
+    s.WX += w * x;
+    s.WXX += w * x * x;
+  }
+  return s;
+}
+
+struct COMPLEX_SUMS {
+  COMPLEX W = C_0, WX = C_0, WXX = C_0;
+};
+
+COMPLEX_SUMS SUMS_CX(const FUNC_REC* node) {
+  int32_t n = ELEMENTS(node);
+  SAVED_DATA_IDX saved;
+  COMPLEX_SUMS s;
+  for (int32_t i = 1; i <= n; ++i) {
+    DATA_IDX = i;
+    COMPLEX x = X_COMPLEX(A(node, 1), i);
+    COMPLEX w = W_COMPLEX(A(node, 2), n, i);
+    s.W = CADD(s.W, w);
+    s.WX = CADD(s.WX, CMUL(w, x));
+    s.WXX = CADD(s.WXX, CMUL(w, CMUL(x, x)));
+  }
+  return s;
+}
+
+double VARIANCE(const REAL_SUMS& s) { return (s.WXX - s.WX * s.WX / s.W) / (s.W - 1); }
+COMPLEX VARIANCE_CX(const COMPLEX_SUMS& s) {
+  return CDIV(CSUB(s.WXX, CDIV(CMUL(s.WX, s.WX), s.W)), CSUB(s.W, C_1));
+}
+
+// ---- quantiles ----
+
+// Heap sort of the values, each exchange applied to the weights as well.
+// Fewer than two values are left as they are.
+void HEAP_SORT(std::vector<double>& a, std::vector<double>& w) {
+  int32_t n = static_cast<int32_t>(a.size());
+  if (n < 2) return;
+  // 1-based positions, as the classic formulation counts them.
+  auto at = [&](int32_t k) -> double& { return a[static_cast<size_t>(k - 1)]; };
+  auto wt = [&](int32_t k) -> double& { return w[static_cast<size_t>(k - 1)]; };
+  int32_t l = n / 2 + 1;
+  int32_t ir = n;
+  for (;;) {
+    double t, tw;
+    if (l > 1) {
+      --l;
+      t = at(l);
+      tw = wt(l);
+    } else {
+      t = at(ir);
+      tw = wt(ir);
+      at(ir) = at(1);
+      wt(ir) = wt(1);
+      if (--ir == 1) {
+        at(1) = t;
+        wt(1) = tw;
+        return;
+      }
+    }
+    int32_t i = l;
+    int32_t j = l + l;
+    while (j <= ir) {
+      if (j < ir && at(j) < at(j + 1)) ++j;
+      if (t < at(j)) {
+        at(i) = at(j);
+        wt(i) = wt(j);
+        i = j;
+        j += j;
+      } else {
+        j = ir + 1;
+      }
+    }
+    at(i) = t;
+    wt(i) = tw;
+  }
+}
+
+// The k-th weighted order statistic of sorted values: the first value at
+// which the running weight reaches k; past the end, the last value.
+double ORDER_STATISTIC(const std::vector<double>& x, const std::vector<double>& w, double k) {
+  double sum = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    sum += w[i];
+    if (sum >= k) return x[i];
+  }
+  return x.empty() ? 0.0 : x.back();
+}
+
+double QUANTILE(const FUNC_REC* node, double q) {
+  CHECKPROB(q, std::string("quantile argument to ") + IFN_KEYWORD(node));
+  int32_t n = ELEMENTS(node);
+  std::vector<double> x(static_cast<size_t>(n));
+  std::vector<double> w(static_cast<size_t>(n));
+  double total = 0;
+  {
+    SAVED_DATA_IDX saved;
+    for (int32_t i = 1; i <= n; ++i) {
+      DATA_IDX = i;
+      x[static_cast<size_t>(i - 1)] = X_REAL(A(node, 1), i);
+      w[static_cast<size_t>(i - 1)] = W_REAL(A(node, 2), n, i);
+      total += w[static_cast<size_t>(i - 1)];
+    }
+  }
+  HEAP_SORT(x, w);
+  if (ALT_VQUANTILE) {
+    // Harrell-Davis: a weighted sum of all order statistics.
+    double a = (total + 1) * q;
+    double b = (total + 1) * (1 - q);
+    double result = 0;
+    int32_t m = static_cast<int32_t>(total);
+    for (int32_t i = 1; i <= m; ++i)
+      result += (IBETA(i / total, a, b) - IBETA((i - 1) / total, a, b)) * ORDER_STATISTIC(x, w, i);
+    return result;
+  }
+  double h = (total + 1) * q;
+  double k = std::trunc(h);
+  double f = h - k;
+  return (1 - f) * ORDER_STATISTIC(x, w, k) + f * ORDER_STATISTIC(x, w, k + 1);
+}
+
+// ---- extremes ----
+
+double EXTREME_REAL(const FUNC_REC* node, bool maximum) {
+  int32_t n = ELEMENTS(node);
+  SAVED_DATA_IDX saved;
+  double best = maximum ? -NUMERICINFIN : NUMERICINFIN;
+  for (int32_t i = 1; i <= n; ++i) {
+    DATA_IDX = i;
+    double x = X_REAL(A(node, 1), i);
+    // VMIN takes any value that is not >= the current one, so NaN is taken.
+    if (maximum ? x > best : !(x >= best)) best = x;
+  }
+  return best;
+}
+
+}  // namespace
+
+double VECTOR_REAL(const FUNC_REC* node) {
+  switch (IFN_OF(node)) {
+    case IFN_VSUM: return SUMS(node).WX;
+    case IFN_VSUMSQ: return SUMS(node).WXX;
+    case IFN_VMEAN: {
+      REAL_SUMS s = SUMS(node);
+      return s.WX / s.W;
+    }
+    case IFN_VVARIANCE: return VARIANCE(SUMS(node));
+    case IFN_VSTDEV: return ESQRT(VARIANCE(SUMS(node)));
+    case IFN_VMAX: return EXTREME_REAL(node, true);
+    case IFN_VMIN: return EXTREME_REAL(node, false);
+    case IFN_VMEDIAN: return QUANTILE(node, 0.5);
+    default: return QUANTILE(node, RFUNC(A(node, 3)));  // VQUANTILE
+  }
+}
+
+COMPLEX VECTOR_COMPLEX(const FUNC_REC* node) {
+  switch (IFN_OF(node)) {
+    case IFN_VSUM: return SUMS_CX(node).WX;
+    case IFN_VSUMSQ: return SUMS_CX(node).WXX;
+    case IFN_VMEAN: {
+      COMPLEX_SUMS s = SUMS_CX(node);
+      return CDIV(s.WX, s.W);
+    }
+    case IFN_VVARIANCE: return VARIANCE_CX(SUMS_CX(node));
+    default: return CSQRT(VARIANCE_CX(SUMS_CX(node)));  // VSTDEV
+  }
+}
+
+// Integer extremes start from +-2147483647 and take strictly better values.
+int32_t VECTOR_INT(const FUNC_REC* node) {
+  bool maximum = IFN_OF(node) == IFN_VMAX;
+  const SYM_ENTRY_TYPE* v = A(node, 1)->V;
+  int32_t n = ELEMENTS(node);
+  int32_t best = maximum ? -2147483647 : 2147483647;
+  for (int32_t i = 1; i <= n; ++i) {
+    int32_t x = GET_I_VALUE(v, i);
+    if (maximum ? x > best : x < best) best = x;
+  }
+  return best;
+}
+
+// String and char extremes: an empty current value counts as none yet.
+SHORTSTRING VECTOR_STRING(const FUNC_REC* node) {
+  bool maximum = IFN_OF(node) == IFN_VMAX;
+  const SYM_ENTRY_TYPE* v = A(node, 1)->V;
+  int32_t n = ELEMENTS(node);
+  SHORTSTRING best;
+  for (int32_t i = 1; i <= n; ++i) {
+    SHORTSTRING x;
+    if (v->STYPE == S_CHAR) {
+      x.S[0] = GET_C_VALUE(v, i);
+      x.LEN = 1;
+    } else {
+      const STRING_TYPE& s = *ELEMENT_AT<STRING_TYPE>(v, i);
+      x.SET(std::string_view(s.S, static_cast<size_t>(s.LEN)));
+    }
+    int32_t c = COMPARE_STRINGS(x.VIEW(), best.VIEW());
+    if (best.LEN == 0 || (maximum ? c > 0 : c < 0)) best = x;
+  }
+  return best;
+}
+
+}  // namespace tav
