@@ -25,7 +25,7 @@ constexpr int MAX_IPR_PARAMS = 3;  // fixed arguments of one intrinsic procedure
 constexpr int MAXWITH = 18;        // plot styles
 
 // Argument count of a routine that takes any number of arguments.
-constexpr int8_t ANY_COUNT = -1;
+constexpr int ANY_COUNT = -1;
 
 // ---------------------------------------------------------------- enumerations
 
@@ -220,8 +220,8 @@ struct DF_INFO_REC {
   DF_TYPE ID;
   const char* NAME;
   bool IS_DISC;
-  int8_t N;
-  int8_t N_TIME;
+  int N;
+  int N_TIME;
   bool HASHAZ;
   CONSTRAINT_TYPE T_CNS;
   const CNS_FORMS_TYPE* P_CNS;
@@ -235,14 +235,14 @@ struct DF_INFO_REC {
 struct IFN_INFO_REC {
   IFN_TYPE ID;
   const char* NAME;
-  int8_t N;
+  int N;
   const char* INFO;
 };
 
 struct IPR_INFO_REC {
   IPR_TYPE ID;
   const char* NAME;
-  int8_t N;
+  int N;
   const char* INFO;
 };
 
