@@ -77,6 +77,13 @@ SHORTSTRING STRINGREPLACE(std::string_view s, std::string_view find, std::string
 const char* BOOLTOSTR(bool b);
 char I2CH(int32_t n);
 std::string CHANGEEXTENSION(std::string_view name, std::string_view ext);
+// s + "." + i in decimal (model and parameter variable names such as X.3).
+std::string I_NAME(std::string_view s, int32_t i);
+// Same length and equal bytes once bit 5 of each is set.
+bool TEXTMATCH(std::string_view a, std::string_view b);
+// contains: the upper-cased pattern occurs in the upper-cased text (always
+// for an empty pattern); otherwise TEXTMATCH.
+bool MATCH_STRING(std::string_view pattern, std::string_view text, bool contains);
 // Writes the string library's error line, the error-position file, and stops.
 [[noreturn]] void STR_ERROR(const std::string& message);
 

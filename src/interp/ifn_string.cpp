@@ -174,6 +174,22 @@ std::string CHANGEEXTENSION(std::string_view name, std::string_view ext) {
   return std::string(name.substr(0, dot)) + extension;
 }
 
+std::string I_NAME(std::string_view s, int32_t i) {
+  return std::string(s) + "." + std::to_string(i);
+}
+
+bool TEXTMATCH(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+  return true;
+}
+
+bool MATCH_STRING(std::string_view pattern, std::string_view text, bool contains) {
+  if (!contains) return TEXTMATCH(pattern, text);
+  return FIND_FROM(text, pattern, 0, true) != std::string_view::npos || pattern.empty();
+}
+
 void STR_ERROR(const std::string& message) {
   std::printf("Error (string lib): %s\n", message.c_str());
   std::fflush(stdout);

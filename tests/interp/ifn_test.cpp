@@ -325,6 +325,13 @@ TEST_F(Ifn, StringLibraryEdgeCases) {
   EXPECT_EQ(POS("banana", "na"), 3);
   EXPECT_EQ(POS("banana", ""), 0);
   EXPECT_EQ(POS("banana", "x"), 0);
+  EXPECT_EQ(I_NAME("X", 3), "X.3");
+  EXPECT_TRUE(TEXTMATCH("Beta", "bETA"));
+  EXPECT_TRUE(TEXTMATCH("@", "`"));
+  EXPECT_FALSE(TEXTMATCH("beta", "betas"));
+  EXPECT_TRUE(MATCH_STRING("ET", "beta", true));
+  EXPECT_TRUE(MATCH_STRING("", "beta", true));
+  EXPECT_FALSE(MATCH_STRING("ET", "beta", false));
   EXPECT_EQ(CHANGEEXTENSION("model.tav", "out"), "model.out");
   EXPECT_EQ(CHANGEEXTENSION("model", ".out"), "model.out");
   EXPECT_EQ(CHANGEEXTENSION("./run.d/model", "plt"), "./run.d/model.plt");
