@@ -19,9 +19,12 @@ constexpr bool IN_ENUM_ORDER(const REC (&table)[N]) {
 
 // ---------------------------------------------------------------- distributions
 
+// Columns: IS_DISC, N (intrinsic parameters), N_TIME (time variables),
+// HASHAZ, T_CNS (the time constraint), the parameter constraint, name and
+// class sets, SECRET.
 // clang-format off
 constexpr DF_INFO_REC DF_INFO[DF_END] = {
-    //                     Keyword              Disc.  N  N_TIME Hazard Time  Param.   Names         Classes         Hidden
+    // #                   Keyword              Disc   N  NT Haz    Time      Params   Names         Classes         Hidden
     {DF_UNDEF,             "",                  false, 0, 0, false, C_NONE,   &CNS_1,  &PNAME_STD,   &PCLASS_STD,    false},
     {DF_ALPHA,             "ALPHA",             false, 2, 4, true,  C_GTZERO, &CNS_12, &PNAME_STD,   &PCLASS_STD,    false},
     {DF_ARCSINE,           "ARCSINE",           false, 0, 4, true,  C_PROB,   &CNS_17, &PNAME_STD,   &PCLASS_H,      false},

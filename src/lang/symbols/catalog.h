@@ -309,7 +309,10 @@ enum ZSTAT_TYPE : uint8_t {
 extern const char* const ZSTAT_STR[ZSTAT_END];
 
 // Statistics kept for every data variable; index 0 is unused.
-enum DSTATS_TYPE : uint8_t { DSTAT_UNDEF, DSUM, DSUMSQ, DMEAN, DVAR, DSTDEV, DMIN, DMAX, DSTAT_END };
+enum DSTATS_TYPE : uint8_t {
+  DSTAT_UNDEF, DSUM, DSUMSQ, DMEAN, DVAR, DSTDEV, DMIN, DMAX,
+  DSTAT_END
+};
 extern const char* const DSTATS_STR[DSTAT_END];
 
 // ------------------------------------------------------------- keyword tables
