@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/help_pages.h"
+#include "interp/ifn.h"
 #include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/numtext.h"
@@ -42,25 +43,6 @@ void PRINT_COLUMNS(int first, int end, size_t width, int per_line, NAME_OF name_
     }
   }
   if (in_line > 0) PUT("\n");
-}
-
-// Exact matching compares as names do (bit 5 of every byte set); partial
-// matching looks for the upper-cased name within the upper-cased keyword.
-bool MATCHES(const std::string& name, const std::string& keyword, bool partial) {
-  if (!partial) {
-    if (name.size() != keyword.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i)
-      if ((static_cast<unsigned char>(name[i]) | 32u) !=
-          (static_cast<unsigned char>(keyword[i]) | 32u))
-        return false;
-    return true;
-  }
-  auto upper = [](std::string s) {
-    for (char& ch : s)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return s;
-  };
-  return upper(keyword).find(upper(name)) != std::string::npos;
 }
 
 // "(x1, x2, ...)", "(x)", "(x1, x2, x3)" or nothing, from an argument count.
@@ -172,8 +154,8 @@ const TOPIC_REC TOPICS[] = {
 
 bool TOPIC_MATCHES(const TOPIC_REC& topic, const std::string& name, bool partial) {
   bool by_part = partial && (!topic.PARALLEL || PARALLEL_OS);
-  return MATCHES(name, topic.NAME, by_part) ||
-         (topic.OTHER_NAME != nullptr && MATCHES(name, topic.OTHER_NAME, by_part));
+  return MATCH_STRING(name, topic.NAME, by_part) ||
+         (topic.OTHER_NAME != nullptr && MATCH_STRING(name, topic.OTHER_NAME, by_part));
 }
 
 void PRINT_TOPIC(const TOPIC_REC& topic) {
@@ -340,31 +322,31 @@ void KEYWORD_HELP(const std::string& name, bool partial) {
     }
   }
   for (int k = P_IDENT; k < P_END; ++k) {
-    if (MATCHES(name, PART_INFO[k].NAME, partial)) {
+    if (MATCH_STRING(name, PART_INFO[k].NAME, partial)) {
       PRINT_PART_INFO(static_cast<PART_TYPE>(k));
       found = true;
     }
   }
   for (int d = DF_ALPHA; d < DF_END; ++d) {
-    if (MATCHES(name, DF_INFO[d].NAME, partial)) {
+    if (MATCH_STRING(name, DF_INFO[d].NAME, partial)) {
       PRINT_PDF_INFO(static_cast<DF_TYPE>(d));
       found = true;
     }
   }
   for (int f = FORM_ADD; f < FORM_HAZARD; ++f) {
-    if (MATCHES(name, FORM_INFO[f].NAME, partial)) {
+    if (MATCH_STRING(name, FORM_INFO[f].NAME, partial)) {
       PRINT_FORM_INFO(static_cast<FORM_TYPES>(f));
       found = true;
     }
   }
   for (int f = IFN_ABS; f < IFN_END; ++f) {
-    if (MATCHES(name, IFN_INFO[f].NAME, partial)) {
+    if (MATCH_STRING(name, IFN_INFO[f].NAME, partial)) {
       PRINT_IFN_INFO(static_cast<IFN_TYPE>(f), false);
       found = true;
     }
   }
   for (int p = IPR_ARRAY2DATA; p < IPR_END; ++p) {
-    if (MATCHES(name, IPR_INFO[p].NAME, partial)) {
+    if (MATCH_STRING(name, IPR_INFO[p].NAME, partial)) {
       PRINT_IPR_INFO(static_cast<IPR_TYPE>(p), false);
       found = true;
     }

@@ -3,6 +3,7 @@
 // expression form, distribution, parameter form, intrinsic function and
 // intrinsic procedure has a page; and the symbol lookup and search.
 // Calls: lang/symbols/catalog, lang/symbols/symtab (symbol dumps),
+// interp (MATCH_STRING of the string library),
 // lang/symbols/settings (current integration and derivative defaults),
 // numlib/numtext, platform/os (PARALLEL_OS).
 // State: none; every page goes to standard output.
