@@ -4,6 +4,8 @@
 
 #include "driver/commandline.h"
 #include "driver/fatal.h"
+#include "lang/exprparse.h"
+#include "lang/stmtparse.h"
 #include "lang/symbols/builtins.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
@@ -14,13 +16,10 @@ namespace tav {
 
 namespace {
 
-[[noreturn]] void no_interpreter_yet() {
-  FATALERROR(E_PARSER, "This build of tav does not run programs yet");
-}
-
 void INITIALIZE() {
   INIT_MATH();
   INIT_SPECFUN();
+  UNIQ_TEMP = 0;
   ISAPP = false;
   INIT_GLOBAL_TABLE();
   CREATE_INTERNAL_VARS();
@@ -34,7 +33,7 @@ void READCONFIG() {
   if (!name.empty() && !EXISTS(name)) USAGE("Couldn't find program file " + name);
   ERR.LINE = 0;
   ERR.COL = 0;
-  no_interpreter_yet();
+  PARSER(name);
 }
 
 void CLEANUP() { std::fflush(stdout); }
@@ -43,7 +42,7 @@ void CLEANUP() { std::fflush(stdout); }
 
 void OPEN_INITIAL_OUTFILE() {}
 
-void COMMANDLINEPARSER(bool) { no_interpreter_yet(); }
+void COMMANDLINEPARSER(bool as_statements) { PARSE_COMMANDLINE_SOURCE(as_statements); }
 
 int TAV_MAIN(int argc, char** argv) {
   ERR = ERR_TYPE{};
