@@ -85,7 +85,10 @@ TEST_F(SpecFunBeta, ContinuedFractionWarnsWhenRoundsRunOut) {
   double v = 0;
   EXPECT_EQ(STDOUT_OF([&] { v = IBETA(0.5, 1e5, 1e5); }), "Warning: beta CDF did not converge\n");
   EXPECT_NEAR(v, 0.5, 1e-3);
-  EXPECT_EQ(STDOUT_OF([&] { v = IBETA(0.5, 1e3, 1e3); }), "");
+  // The limit is 200 rounds: BETACF at x = 1/2 needs 197 for a = b = 55000
+  // and 203 for a = b = 60000.
+  EXPECT_EQ(STDOUT_OF([] { BETACF(5.5e4, 5.5e4, 0.5); }), "");
+  EXPECT_EQ(STDOUT_OF([] { BETACF(6e4, 6e4, 0.5); }), "Warning: beta CDF did not converge\n");
 }
 
 // BETAINV in its published range is the bisection that stops at

@@ -177,7 +177,12 @@ TEST_F(SpecFunGamma, NonConvergenceWarnsAndGoesOn) {
   EXPECT_NEAR(p, static_cast<double>(bm::gamma_p(1e4L, 9999.0L)), 0.1);
   EXPECT_EQ(STDOUT_OF([&] { p = GAMCF(1e5, 1e5 + 1); }), warning);
   EXPECT_NEAR(p, static_cast<double>(bm::gamma_q(1e5L, 1e5L + 1)), 0.1);
-  EXPECT_EQ(STDOUT_OF([] { IGAMMA(100, 101); }), "");
+  // The limit is 200 rounds: GSER(1000, 940) needs 194, GSER(1000, 950) 202;
+  // GAMCF(1e4, 1e4 + 1) needs 183, GAMCF(3e4, 3e4 + 1) 265.
+  EXPECT_EQ(STDOUT_OF([] { GSER(1000, 940); }), "");
+  EXPECT_EQ(STDOUT_OF([] { GSER(1000, 950); }), warning);
+  EXPECT_EQ(STDOUT_OF([] { GAMCF(1e4, 1e4 + 1); }), "");
+  EXPECT_EQ(STDOUT_OF([] { GAMCF(3e4, 3e4 + 1); }), warning);
 }
 
 // Zeta.  Tolerance 2e-15 relative from s = -0.2 up: the 30-term series is
