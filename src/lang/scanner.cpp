@@ -211,8 +211,10 @@ void fetch_line() {
   LINEBUF = finished ? std::string(1, static_cast<char>(END_OF_INPUT)) : read_line(s);
   LINEBUF += static_cast<char>(END_OF_LINE);
   POS = 0;
-  if (!finished) ++s.LINE;
-  COLUMN = 1;
+  if (!finished) {
+    ++s.LINE;
+    COLUMN = 1;
+  }
   ERR.LINE = s.LINE;
   ERR.COL = 1;
   CH = LINEBUF[0];

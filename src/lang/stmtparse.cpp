@@ -63,6 +63,12 @@ void list_or_expression(FUNC_PTR& slot) {
   }
 }
 
+// The statement list of a compound construct, one nesting level deeper.
+STATEMENT_PTR nested_statements() {
+  NESTING level;
+  return GET_STATEMENTS();
+}
+
 // ---------------------------------------------------------------- declarations
 
 // type = INTEGER | REAL | COMPLEX | BOOLEAN | STRING | CHAR | FILE
@@ -278,11 +284,11 @@ void DO_IF(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   FUNC_PTR condition = nullptr;
   PARSE_BEXPR(condition);
   MATCH(_THEN);
-  STATEMENT_PTR then_list = GET_STATEMENTS();
+  STATEMENT_PTR then_list = nested_statements();
   STATEMENT_PTR else_list = nullptr;
   if (NEXT() == _ELSE) {
     EATTOK();
-    else_list = GET_STATEMENTS();
+    else_list = nested_statements();
     MATCH(_END, with_start(_END));
   } else if (NEXT() == _ELSEIF) {
     STATEMENT_PTR else_last = nullptr;
@@ -302,7 +308,7 @@ void DO_IF(STATEMENT_PTR& first, STATEMENT_PTR& last) {
 void DO_REPEAT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   trace("== Begin REPEAT stmt");
   MATCH(_REPEAT);
-  STATEMENT_PTR body = GET_STATEMENTS();
+  STATEMENT_PTR body = nested_statements();
   MATCH(_UNTIL, with_start(_UNTIL));
   FUNC_PTR condition = nullptr;
   PARSE_BEXPR(condition);
@@ -320,7 +326,7 @@ void DO_WHILE(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   FUNC_PTR condition = nullptr;
   PARSE_BEXPR(condition);
   MATCH(_DO);
-  STATEMENT_PTR body = GET_STATEMENTS();
+  STATEMENT_PTR body = nested_statements();
   MATCH(_END, with_start(_END));
   STATEMENT_PTR s = append_here(first, last, ST_WHILE);
   s->WR_FUNC = condition;
@@ -376,7 +382,7 @@ void DO_FOR(STATEMENT_PTR& first, STATEMENT_PTR& last) {
     if (style == FOR_STEP) CHECK_SCALAR_ASS_TYPE(x, step);
   }
   MATCH(_DO);
-  STATEMENT_PTR body = GET_STATEMENTS();
+  STATEMENT_PTR body = nested_statements();
   MATCH(_END, with_start(_END));
   STATEMENT_PTR s = append_here(first, last, ST_FOR);
   s->X = x;
@@ -394,7 +400,7 @@ void DO_BEGIN_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   trace("== Begin BEGIN...END block");
   bool parallel = NEXT() == _PBEGIN;
   EATTOK();
-  STATEMENT_PTR body = GET_STATEMENTS();
+  STATEMENT_PTR body = nested_statements();
   MATCH(_END, with_start(_END));
   STATEMENT_PTR s = append_here(first, last, ST_COMPOUND);
   s->S = body;
@@ -413,7 +419,7 @@ void DO_PROFILEBEGIN(STATEMENT_PTR& first, STATEMENT_PTR& last) {
     if (size->FTYPE != S_INTEGER) SYNTAXERROR("Integer expression was expected for PROFILE size");
     MATCH(_CPAREN);
   }
-  STATEMENT_PTR body = GET_STATEMENTS();
+  STATEMENT_PTR body = nested_statements();
   MATCH(_END, with_start(_END));
   STATEMENT_PTR s = append_here(first, last, ST_PROFILEBEGIN);
   s->SIZE = size;
@@ -486,7 +492,7 @@ void ROUTINE_DEFINE_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   } else {
     PUT_PROC_VALUE(sym, def);
   }
-  def->UPROC = GET_STATEMENTS();
+  def->UPROC = nested_statements();
   MATCH(_END, with_start(_END));
   def->LINENO = CURTOK.LINENUM;
   def->COL = CURTOK.COLUMN;
@@ -529,7 +535,7 @@ void PLOT_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   }
   bool curve_added = !STATEMENT_SET.test(_CURVE);
   STATEMENT_SET.set(_CURVE);
-  STATEMENT_PTR body = GET_STATEMENTS();
+  STATEMENT_PTR body = nested_statements();
   if (curve_added) STATEMENT_SET.reset(_CURVE);
   MATCH(_END, with_start(_END));
   STATEMENT_PTR s = append_here(first, last, ST_PLOT);
@@ -551,7 +557,7 @@ void MULTIPLOT_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
     SYNTAXERROR(std::string("Arguments to MULTIPLOT must integer.  Found ") +
                 SYM_TYPE_STR[nx->FTYPE] + " and " + SYM_TYPE_STR[ny->FTYPE]);
   MATCH(_CPAREN);
-  STATEMENT_PTR body = GET_STATEMENTS();
+  STATEMENT_PTR body = nested_statements();
   MATCH(_END, with_start(_END));
   STATEMENT_PTR s = append_here(first, last, ST_MULTIPLOT);
   s->MPX = nx;
@@ -688,7 +694,6 @@ STATEMENT_PTR GET_STATEMENTS() {
 }
 
 void GET_A_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
-  NESTING level;
   switch (NEXT()) {
     case _DATA: return PARSE_DATA_STATEMENT(first, last);
     case _MODEL: return PARSE_MODEL_STATEMENT(first, last, false);
