@@ -360,6 +360,7 @@ void intrinsic_call(FUNC_PTR& slot, IFN_TYPE fn) {
   EATTOK();
   FUNC_PTR node = INIT_FUNC(fn, P_IFN, 0);
   slot = node;
+  NESTING level;
   READ_ACTUAL_PARAMS(node, IFN_INFO[fn].N, IFN_INFO[fn].N);
   SET_IFN_TYPE(node);
 }
@@ -373,6 +374,7 @@ void user_function_call(FUNC_PTR& slot, SYM_ENTRY_TYPE* sym) {
   node->FTYPE = SYMTYPE(def->RETV);
   slot = node;
   EATTOK();
+  NESTING level;
   READ_ACTUAL_PARAMS(node, n, n);
   USER_ARG_TYPE_CHECK(def, node);
 }
@@ -386,6 +388,7 @@ void variable_reference(FUNC_PTR& slot, SYM_ENTRY_TYPE* sym) {
   slot = node;
   EATTOK();
   if (NEXT() == _OBRACKET) {
+    NESTING level;
     EATTOK();
     GET_ACTUAL_SUBSCRIPT_LIST(node);
   } else if (sym->SUBDEF != nullptr) {
