@@ -4,7 +4,6 @@
 // fails; each returns its plain failure value.
 #include <dirent.h>
 #include <fnmatch.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "lang/symbols/symtab.h"
 #include "numlib/dates.h"
 #include "platform/os.h"
+#include "platform/process.h"
 
 extern char** environ;
 
@@ -80,69 +80,6 @@ std::vector<std::string> PATH_ENTRIES(std::string_view list) {
 
 std::string JOIN_PATH(const std::string& dir, std::string_view name) {
   return dir + (dir.back() == '/' ? "" : "/") + std::string(name);
-}
-
-// A program named without '/' is looked for on PATH only, in absolute
-// directories, never in the current directory.
-std::string FIND_PROGRAM(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  for (const std::string& dir : PATH_ENTRIES(GETENVTAV("PATH"))) {
-    if (dir[0] != '/') continue;
-    std::string candidate = JOIN_PATH(dir, name);
-    if (EXISTS(candidate)) return candidate;
-  }
-  return "";
-}
-
-// The parameter string split at blanks and tabs; a double-quoted run is one
-// argument without its quotes.  No other character is special.
-std::vector<std::string> SPLIT_PARAMETERS(const std::string& params) {
-  std::vector<std::string> words;
-  std::string word;
-  bool in_word = false;
-  bool quoted = false;
-  for (char c : params) {
-    if (c == '"') {
-      quoted = !quoted;
-      in_word = true;
-    } else if (!quoted && (c == ' ' || c == '\t')) {
-      if (in_word) words.push_back(word);
-      word.clear();
-      in_word = false;
-    } else {
-      word += c;
-      in_word = true;
-    }
-  }
-  if (in_word) words.push_back(word);
-  return words;
-}
-
-// The reference code of a failed start.
-int32_t START_ERROR_CODE(int err) {
-  switch (err) {
-    case ENOENT: return 2;
-    case EACCES: return 5;
-    case ENOMEM: return 8;
-    case ENOEXEC: return 11;
-    default: return 1;
-  }
-}
-
-// Starts the program with the arguments (argv[0] included), waits for it and
-// returns 0, or the reference code when it could not be started.
-int32_t RUN_AND_WAIT(const std::string& path, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::fflush(nullptr);
-  pid_t pid;
-  int err = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (err != 0) return START_ERROR_CODE(err);
-  int status;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return 0;
 }
 
 // The shared directory search of FINDFIRST and FINDNEXT: the matching names,
@@ -267,22 +204,6 @@ double NOW_VALUE() {
   double days = static_cast<double>(DAY_NUMBER(clock)) - UNIX_EPOCH_DAY;
   return ((days * 24 + clock.HOUR) * 60 + clock.MINUTE) * 60 + clock.SECOND +
          clock.HUNDREDTHS / 100.0;
-}
-
-int32_t DOCOMMAND(const std::string& command, const std::string& params) {
-  if (command.empty()) {
-    std::string shell = GETENVTAV("SHELL");
-    if (shell.empty()) shell = "/bin/sh";
-    RUN_AND_WAIT(shell, {shell});
-    return 0;
-  }
-  std::string program = FIND_PROGRAM(command);
-  if (program.empty()) return 2;
-  if (DEBUG_EXEC)
-    std::printf("Executing command >%s< with params >%s<\n", program.c_str(), params.c_str());
-  std::vector<std::string> args{program};
-  for (std::string& word : SPLIT_PARAMETERS(params)) args.push_back(std::move(word));
-  return RUN_AND_WAIT(program, args);
 }
 
 int32_t FORK_VALUE() {

@@ -1,5 +1,8 @@
-// Linux implementation of the operating-system services.
+// Linux implementation of the operating-system services: identity, clock,
+// error codes and the basic file queries.  See os.h.
 #include "platform/os.h"
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -11,6 +14,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/paths.h"
 
 namespace tav {
 
@@ -48,24 +54,18 @@ std::string compiler_id() {
 // The plotting program on PATH: absolute directories only (a relative or
 // empty entry would make the result depend on the current directory).
 std::string find_gnuplot() {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return "";
-  std::string list = path;
-  size_t i = 0;
-  while (i <= list.size()) {
-    size_t j = list.find_first_of(":;", i);
-    if (j == std::string::npos) j = list.size();
-    std::string dir = list.substr(i, j - i);
-    if (!dir.empty() && dir[0] == '/') {
-      std::string candidate = dir + (dir.back() == '/' ? "" : "/") + "gnuplot";
-      if (EXISTS(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    i = j + 1;
+  for (const std::string& dir : SPLIT_PATH_LIST(GETENVTAV("PATH"))) {
+    if (dir[0] != '/') continue;
+    std::string candidate = JOIN_PATH(dir, "gnuplot");
+    if (EXISTS(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return "";
 }
 
 void read_clock_seams() {
+  clock_frozen = false;
+  frozen_step = 0;
+  clock_readings = 0;
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   if (epoch == nullptr || *epoch == '\0') return;
   char* end = nullptr;
@@ -80,6 +80,7 @@ void read_clock_seams() {
 
 void INIT_HARDWARE() {
   OSSEP = '/';
+  PARALLEL_OS = true;
   identity.OS = "Linux";
   // Test seam: a fixed identity so that headers and built-ins do not depend
   // on the machine.
@@ -98,6 +99,7 @@ void INIT_HARDWARE() {
     identity.GNUPLOTNAME = find_gnuplot();
   }
   read_clock_seams();
+  READ_KEY_SEAM();
 }
 
 void DEINIT_HARDWARE() {}
@@ -149,6 +151,14 @@ int32_t ERRNO_TO_CODE(int err, bool reading) {
   }
 }
 
+int32_t PATH_ERROR_CODE(int err, const std::string& name, bool reading) {
+  if (err == ENOENT) {
+    size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !DIREXISTS(name.substr(0, slash))) return 3;
+  }
+  return ERRNO_TO_CODE(err, reading);
+}
+
 std::string ERROR_STR(int32_t code) {
   switch (code) {
     case 2: return "File was not found";
@@ -187,9 +197,13 @@ bool EXISTS(const std::string& name) {
   return !name.empty() && stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+// Asked without changing directory, so the current directory stays as it
+// is whatever happens: a directory whose search permission is missing cannot
+// be changed into.
 bool DIREXISTS(const std::string& name) {
   struct stat st{};
-  return !name.empty() && stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !name.empty() && stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         faccessat(AT_FDCWD, name.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 std::string GETDIRTAV() {

@@ -1,0 +1,279 @@
+// The console keyboard on Linux: see keyboard.h.  The signal handler touches
+// only the terminal descriptor, the two saved states and the applied flag,
+// with async-signal-safe calls.
+#include "platform/keyboard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "driver/fatal.h"
+#include "lang/limits.h"
+#include "lang/symbols/settings.h"
+#include "platform/process.h"
+
+namespace tav {
+
+bool USERDEBUG = false;
+
+namespace {
+
+volatile sig_atomic_t tty_fd = -1;  // /dev/tty while keys are caught, else -1
+termios saved_state{};               // the terminal as it was found
+termios catching_state{};            // non-canonical, no echo
+volatile sig_atomic_t applied = 0;   // catching_state is on the terminal
+bool suspended = false;              // another program or a line read has the terminal
+bool exit_hooks_registered = false;
+
+// The signals that end or stop the process while keys are caught, with the
+// actions they had before.
+struct HANDLED_SIGNAL {
+  int SIG;
+  struct sigaction OLD;
+  bool INSTALLED;
+};
+HANDLED_SIGNAL handled[] = {{SIGINT, {}, false}, {SIGTERM, {}, false}, {SIGHUP, {}, false},
+                            {SIGQUIT, {}, false}, {SIGTSTP, {}, false}};
+
+// The scripted keys of the test seam.
+bool scripted = false;
+std::string script;
+size_t script_next = 0;
+
+// The last line read ended with CR: a LF right after it belongs to that end.
+bool line_ended_by_cr = false;
+
+// Setting the terminal from the background would stop the process with
+// SIGTTOU; with SIGTTOU blocked the setting is simply made.
+void SET_TERMINAL(const termios& state) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &block, &old);
+  tcsetattr(tty_fd, TCSANOW, &state);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+bool IN_FOREGROUND() { return tcgetpgrp(tty_fd) == getpgrp(); }
+
+void RESTORE_TERMINAL() {
+  if (!applied) return;
+  SET_TERMINAL(saved_state);
+  applied = 0;
+}
+
+// Only in the foreground: a process sent to the background by the shell
+// takes the terminal again when it is brought back (the next poll).
+void APPLY_CATCHING() {
+  if (applied || suspended || tty_fd < 0 || !IN_FOREGROUND()) return;
+  SET_TERMINAL(catching_state);
+  applied = 1;
+}
+
+void ON_SIGNAL(int sig);
+
+void INSTALL(HANDLED_SIGNAL& h) {
+  struct sigaction action{};
+  action.sa_handler = ON_SIGNAL;
+  sigemptyset(&action.sa_mask);
+  for (const HANDLED_SIGNAL& other : handled) sigaddset(&action.sa_mask, other.SIG);
+  action.sa_flags = SA_RESTART;
+  sigaction(h.SIG, &action, nullptr);
+}
+
+HANDLED_SIGNAL* FIND_HANDLED(int sig) {
+  for (HANDLED_SIGNAL& h : handled)
+    if (h.SIG == sig) return &h;
+  return nullptr;
+}
+
+// Stops the process with the terminal as it was found, and catches keys
+// again once the process is continued in the foreground.
+void STOP_WITH_TERMINAL_RESTORED() {
+  struct sigaction dfl{};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, nullptr);
+  raise(SIGTSTP);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  INSTALL(*FIND_HANDLED(SIGTSTP));
+  APPLY_CATCHING();
+}
+
+void ON_SIGNAL(int sig) {
+  int saved_errno = errno;
+  RESTORE_TERMINAL();
+  HANDLED_SIGNAL* h = FIND_HANDLED(sig);
+  if (sig == SIGTSTP) {
+    STOP_WITH_TERMINAL_RESTORED();
+  } else {
+    // The signal's own action (normally the end of the process) follows as
+    // soon as this handler returns.
+    sigaction(sig, &h->OLD, nullptr);
+    raise(sig);
+  }
+  errno = saved_errno;
+}
+
+// A signal that was ignored when tav started stays ignored.
+void INSTALL_HANDLERS() {
+  for (HANDLED_SIGNAL& h : handled) {
+    sigaction(h.SIG, nullptr, &h.OLD);
+    h.INSTALLED = h.OLD.sa_handler != SIG_IGN;
+    if (h.INSTALLED) INSTALL(h);
+  }
+}
+
+void UNINSTALL_HANDLERS() {
+  for (HANDLED_SIGNAL& h : handled) {
+    if (h.INSTALLED) sigaction(h.SIG, &h.OLD, nullptr);
+    h.INSTALLED = false;
+  }
+}
+
+// The exit hooks run on TAV_EXIT; the atexit handler covers the return from
+// main as well.
+void REGISTER_EXIT_HOOKS() {
+  if (exit_hooks_registered) return;
+  exit_hooks_registered = true;
+  REGISTER_EXIT_HOOK(DEINIT_KBCATCH);
+  std::atexit(DEINIT_KBCATCH);
+}
+
+// Reads and discards every waiting key; true when there was one.
+bool POLL_TERMINAL() {
+  if (tty_fd < 0 || suspended || !IN_FOREGROUND()) return false;
+  APPLY_CATCHING();
+  char buffer[64];
+  bool any = false;
+  while (read(tty_fd, buffer, sizeof buffer) > 0) any = true;
+  return any;
+}
+
+char READ_ONE_KEY() {
+  if (tty_fd < 0) return KEY_END;
+  APPLY_CATCHING();
+  for (;;) {
+    char c;
+    ssize_t n = read(tty_fd, &c, 1);
+    if (n == 1) return c;
+    if (n == 0) return KEY_END;
+    if (errno == EAGAIN) {
+      pollfd wait{tty_fd, POLLIN, 0};
+      poll(&wait, 1, -1);
+    } else if (errno != EINTR) {
+      return KEY_END;
+    }
+  }
+}
+
+}  // namespace
+
+void READ_KEY_SEAM() {
+  const char* keys = std::getenv("TAV_TEST_KEYS");
+  scripted = keys != nullptr;
+  script = scripted ? keys : "";
+  script_next = 0;
+}
+
+void INIT_KBCATCH() {
+  if (BATCHMODE || IS_FORKED_CHILD || scripted || tty_fd >= 0) return;
+  int fd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  termios state{};
+  if (tcgetpgrp(fd) != getpgrp() || tcgetattr(fd, &state) != 0) {
+    close(fd);
+    return;
+  }
+  saved_state = state;
+  catching_state = state;
+  catching_state.c_lflag &= ~(ICANON | ECHO);
+  catching_state.c_cc[VMIN] = 1;
+  catching_state.c_cc[VTIME] = 0;
+  tty_fd = fd;
+  suspended = false;
+  REGISTER_EXIT_HOOKS();
+  INSTALL_HANDLERS();
+  APPLY_CATCHING();
+}
+
+void DEINIT_KBCATCH() {
+  if (tty_fd < 0) return;
+  RESTORE_TERMINAL();
+  UNINSTALL_HANDLERS();
+  int fd = tty_fd;
+  tty_fd = -1;
+  close(fd);
+  suspended = false;
+}
+
+bool IS_KEYPRESSED() {
+  if (BATCHMODE || IS_FORKED_CHILD) return false;
+  if (scripted) {
+    if (USERDEBUG) return true;
+    if (script_next >= script.size()) return false;
+    ++script_next;
+    return true;
+  }
+  bool pressed = POLL_TERMINAL();
+  return USERDEBUG || pressed;
+}
+
+char TAVGETCHAR() {
+  if (scripted) return script_next < script.size() ? script[script_next++] : KEY_END;
+  if (tty_fd >= 0) return READ_ONE_KEY();
+  INIT_KBCATCH();
+  char c = READ_ONE_KEY();
+  DEINIT_KBCATCH();
+  return c;
+}
+
+bool READALINE(std::string& line) {
+  line.clear();
+  std::fflush(stdout);
+  KBCATCH_SUSPEND();
+  int c = std::getchar();
+  if (line_ended_by_cr && c == '\n') c = std::getchar();
+  line_ended_by_cr = false;
+  bool got_line = c != EOF;
+  while (c != EOF && c != '\n' && c != '\r') {
+    if (line.size() < static_cast<size_t>(MAX_STRING_LEN)) line += static_cast<char>(c);
+    c = std::getchar();
+  }
+  line_ended_by_cr = c == '\r';
+  KBCATCH_RESUME();
+  return got_line;
+}
+
+void KBCATCH_SUSPEND() {
+  suspended = true;
+  RESTORE_TERMINAL();
+}
+
+void KBCATCH_RESUME() {
+  suspended = false;
+  APPLY_CATCHING();
+}
+
+void KBCATCH_FORGET() {
+  if (tty_fd < 0) return;
+  UNINSTALL_HANDLERS();
+  applied = 0;
+  int fd = tty_fd;
+  tty_fd = -1;
+  close(fd);
+  suspended = false;
+}
+
+}  // namespace tav

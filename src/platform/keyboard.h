@@ -1,0 +1,55 @@
+// The console keyboard: key presses that interrupt long computations, the
+// inspector's keys and lines.  Keys come from the controlling terminal
+// (/dev/tty, never standard input, which may carry the program), and only
+// when batch mode is off, the process is not a forked child and it runs in
+// the terminal's foreground.  While keys are caught the terminal is in
+// non-canonical no-echo mode; its saved state is put back on every way out:
+// DEINIT_KBCATCH, the exit hooks, and the signals that end or stop the
+// process (SIGINT, SIGTERM, SIGHUP, SIGQUIT restore and re-raise; SIGTSTP
+// restores, stops, and catches keys again when continued).
+// Calls: lang/symbols/settings (BATCHMODE), driver/fatal (REGISTER_EXIT_HOOK),
+// platform/process (IS_FORKED_CHILD).
+// State: USERDEBUG, the terminal and its saved state, the scripted keys.
+#pragma once
+
+#include <string>
+
+namespace tav {
+
+extern bool USERDEBUG;  // a key press asked for the inspector; FALSE at start
+
+// TAVGETCHAR's answer when no key can ever come (no terminal, or the
+// scripted keys are used up): the terminal's end-of-input character.
+constexpr char KEY_END = '\x04';
+
+// Test seam, read once at start-up (INIT_HARDWARE): when TAV_TEST_KEYS is
+// set, its characters are the only key presses there are, in order, and the
+// terminal is never touched.  IS_KEYPRESSED takes one when it needs a press
+// (not while USERDEBUG already says TRUE), TAVGETCHAR takes one per call.
+// Only the tests use it.
+void READ_KEY_SEAM();
+
+// Start and stop catching keys (around model runs).  Nesting is harmless:
+// the first INIT_KBCATCH and the first DEINIT_KBCATCH count.
+void INIT_KBCATCH();
+void DEINIT_KBCATCH();
+// FALSE in batch mode and in a forked child; otherwise TRUE when USERDEBUG
+// is set or a key was pressed.  Never waits; every waiting key is discarded,
+// so one press counts once.
+bool IS_KEYPRESSED();
+// Waits for one key and returns its character (KEY_END when none can come).
+char TAVGETCHAR();
+// One line of standard input, without its line end (LF, CR LF or CR), cut to
+// MAX_STRING_LEN characters; false at the end of input.  While keys are
+// caught the terminal is given its own state back for the line, so that it
+// echoes and can be edited.
+bool READALINE(std::string& line);
+
+// For platform/process: give the terminal its saved state while another
+// program runs, and take it again afterwards; in a forked child, let go of
+// the terminal without touching it (it belongs to the parent).
+void KBCATCH_SUSPEND();
+void KBCATCH_RESUME();
+void KBCATCH_FORGET();
+
+}  // namespace tav
