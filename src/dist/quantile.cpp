@@ -1,0 +1,186 @@
+// Quantile solving: the truncated, hazard-adjusted target probability, the
+// closed forms, Brent's method on the survival function, and the integer
+// search for discrete laws.
+// Calls: dist/dispatch, dist/formulas, numlib/mathrules, driver/fatal.
+// State: none.
+#include "dist/quantile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "dist/dispatch.h"
+#include "dist/formulas.h"
+#include "driver/fatal.h"
+
+namespace tav {
+
+namespace {
+
+// Doublings of the starting bracket on each side before the search gives up
+// widening it.
+constexpr int BRACKET_WIDENINGS = 100;
+
+bool IS_UNIFORM(DF_TYPE df) { return df == DF_UNIFORM || df == DF_RECTANGULAR; }
+
+// The smallest whole k >= start with S(k) <= target.  S(start - 1) above the
+// target is the lower end of the bracket; the upper end doubles its distance
+// until S falls to the target; bisection on whole numbers closes it.
+double SMALLEST_WHOLE(DF_TYPE df, const double* p, double target, double start) {
+  auto S = [=](double k) { return STD_SDF(df, k, p, 1); };
+  if (target >= 1 || S(start - 1) <= target) return start;
+  double lo = start - 1;
+  double hi = start;
+  double step = 1;
+  while (S(hi) > target) {
+    lo = hi;
+    if (hi >= DISC_ARG_LIMIT) return hi;
+    hi = MIN(hi + step, DISC_ARG_LIMIT);
+    step *= 2;
+  }
+  while (hi - lo > 1) {
+    double mid = std::floor((lo + hi) / 2);
+    if (S(mid) <= target) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+  }
+  return hi;
+}
+
+}  // namespace
+
+void UNIFORM_PARAMS_FROM_WINDOW(int nbounds, double left, double right, double* p) {
+  if (nbounds == 0) {
+    p[0] = 0;
+    p[1] = 1;
+  } else if (nbounds == 1) {
+    p[0] = left;
+    p[1] = FLOOR(left) + 1;
+  } else {
+    p[0] = left;
+    p[1] = right;
+  }
+}
+
+double SOLVEQUANTILE(double targetp, double left, double right, DF_TYPE df, const double* pa,
+                     int32_t maxiter, double tol) {
+  auto g = [=](double x) { return targetp - STD_SDF(df, x, pa, 1); };
+  double a = left;
+  double b = right;
+  double fa = g(a);
+  double fb = g(b);
+  for (int k = 0; fa > 0 && k < BRACKET_WIDENINGS; ++k) {
+    a -= std::ldexp(1.0, k);
+    fa = g(a);
+  }
+  for (int k = 0; fb < 0 && k < BRACKET_WIDENINGS; ++k) {
+    b += std::ldexp(1.0, k);
+    fb = g(b);
+  }
+  // Brent's zero finder: c is the far end of the bracket around b.
+  double c = a, fc = fa;
+  double d = b - a, e = d;
+  for (int32_t iter = 0; iter < maxiter; ++iter) {
+    if ((fb > 0 && fc > 0) || (fb < 0 && fc < 0)) {
+      c = a;
+      fc = fa;
+      d = e = b - a;
+    }
+    if (std::fabs(fc) < std::fabs(fb)) {
+      a = b;
+      b = c;
+      c = a;
+      fa = fb;
+      fb = fc;
+      fc = fa;
+    }
+    double tol1 = 2 * MACHINEEPSILON * std::fabs(b) + 0.5 * tol;
+    double m = 0.5 * (c - b);
+    if (std::fabs(m) <= tol1 || fb == 0) return b;
+    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
+      double s = fb / fa;
+      double p, q;
+      if (a == c) {
+        p = 2 * m * s;
+        q = 1 - s;
+      } else {
+        double qa = fa / fc;
+        double r = fb / fc;
+        p = s * (2 * m * qa * (qa - r) - (b - a) * (r - 1));
+        q = (qa - 1) * (r - 1) * (s - 1);
+      }
+      if (p > 0) q = -q;
+      p = std::fabs(p);
+      if (2 * p < MIN(3 * m * q - std::fabs(tol1 * q), std::fabs(e * q))) {
+        e = d;
+        d = p / q;
+      } else {
+        d = m;
+        e = d;
+      }
+    } else {
+      d = m;
+      e = d;
+    }
+    a = b;
+    fa = fb;
+    b += std::fabs(d) > tol1 ? d : RSIGN(tol1, m);
+    fb = g(b);
+  }
+  std::fputs("Warning: solvequantile reached max iterations\n", stdout);
+  return b;
+}
+
+double DF_QUANTILE(DF_TYPE df, const QUANTILE_ARGS& args) {
+  if (IS_SPECIAL_DF(df)) {
+    FATALERROR(E_FUNCT, std::string("Cannot call QUANTILE function for ") + DF_INFO[df].NAME);
+  }
+  const bool discrete = DF_INFO[df].IS_DISC;
+  const double h = args.H;
+  double p[MAX_DF_PARAMS];
+  for (int i = 0; i < MAX_DF_PARAMS; ++i) p[i] = args.P[i];
+  if (IS_UNIFORM(df)) UNIFORM_PARAMS_FROM_WINDOW(args.NBOUNDS, args.LEFT, args.RIGHT, p);
+
+  // The window's survival probabilities under h; a discrete window holds its
+  // left point.
+  const bool has_left = args.NBOUNDS >= 1 && !ISNEGINF(args.LEFT);
+  const bool has_right = args.NBOUNDS == 2 && !ISINF(args.RIGHT);
+  double sl = has_left ? STD_SDF(df, discrete ? CEIL(args.LEFT) - 1 : args.LEFT, p, h) : 1;
+  double sr = has_right ? STD_SDF(df, args.RIGHT, p, h) : 0;
+
+  // S_h(x) = SL_h - q*(SL_h - SR_h).  Without a left bound the lower-tail
+  // probability q*(1 - SR_h) is carried as itself, so small q keep their
+  // digits through the hazard root.
+  const double q = args.Q;
+  double target_h, lower_h;
+  if (sl == 1) {
+    lower_h = q * (1 - sr);
+    target_h = 1 - lower_h;
+  } else {
+    target_h = sl - q * (sl - sr);
+    lower_h = 1 - target_h;
+  }
+  CHECKPROB(lower_h, "QUANTILE probability");
+  double target = h == 1 ? target_h : SDF(target_h, 1 / h);
+  double lower = h == 1 ? lower_h : -std::expm1(std::log1p(-lower_h) / h);
+
+  double x;
+  if (HAS_STD_Q(df)) {
+    x = STD_Q(df, lower, p);
+  } else if (discrete) {
+    double tmin, tmax;
+    DF_TIME_INTERVAL(df, p, tmin, tmax);
+    double start = ISNEGINF(tmin) ? 0 : CEIL(tmin);
+    if (has_left) start = MAX(start, CEIL(args.LEFT));
+    x = SMALLEST_WHOLE(df, p, target, start);
+  } else {
+    x = SOLVEQUANTILE(target, args.BRACKET_LEFT, args.BRACKET_RIGHT, df, p, args.MAXITER, args.TOL);
+  }
+  if (has_left && x < args.LEFT) x = discrete ? CEIL(args.LEFT) : args.LEFT;
+  if (has_right && x > args.RIGHT) x = discrete ? FLOOR(args.RIGHT) : args.RIGHT;
+  return x;
+}
+
+}  // namespace tav

@@ -1,0 +1,112 @@
+// Rules every distribution formula shares: the proportional-hazards rule for
+// survival values, densities and discrete masses, the power rule with 0^0 = 1,
+// tail-accurate normal probabilities, whole-number conversion of discrete
+// arguments and the Gompertz survival.  Header-only so the formula files
+// inline them in the model's innermost loop.
+// Calls: numlib/mathrules, numlib/specfun.
+// State: none.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "numlib/mathrules.h"
+#include "numlib/specfun.h"
+
+namespace tav {
+
+// The survival probability s raised to the hazard multiplier h.  A survival
+// value a hair below 0 is rounding residue of 1 - (a sum), not a probability
+// to raise to a fractional power, so it counts as 0.
+inline double SDF(double s, double h) {
+  if (h == 1) return s;
+  if (h == 0) return 1;
+  if (s <= 0) return 0;
+  if (s == 1) return 1;
+  return PWR(s, h);
+}
+
+// The density under multiplier h: h * f * S^(h-1), where surv(h - 1) is the
+// same distribution's survival with multiplier h - 1.  The survival is only
+// computed when h differs from 1.
+template <typename SURV>
+inline double PH_DENSITY(double f, double h, SURV surv) {
+  if (h == 1 || f == 0) return f;
+  return h * f * surv(h - 1);
+}
+
+// The mass of a discrete distribution under multiplier h: S(k-1)^h - S(k)^h,
+// so that the masses add up to 1 - S_h like the survival says.  When S(k) is
+// well below S(k-1) the difference is taken as it stands; otherwise it is
+// S(k-1)^h * (1 - (1 - f/S(k-1))^h), so that tail masses keep their digits.
+// surv(k) gives the survival at multiplier 1.
+template <typename SURV>
+inline double PH_MASS(double f, double h, int32_t k, SURV surv) {
+  if (h == 1 || f == 0) return f;
+  double before = surv(k - 1);
+  if (before <= 0) return 0;
+  double after = surv(k);
+  if (after < 0.5 * before) return SDF(before, h) - SDF(after, h);
+  return SDF(before, h) * -std::expm1(h * std::log1p(-f / before));
+}
+
+// x^y by the power rule, except that 0^0 is 1 inside distribution formulas.
+inline double DPWR(double x, double y) {
+  if (x == 0 && y == 0) return 1;
+  return PWR(x, y);
+}
+
+// x * ln y with 0 * ln 0 = 0, the log of a power with a zero exponent.
+inline double XLOGY(double x, double y) { return x == 0 ? 0 : x * std::log(y); }
+
+// Standard normal density, 0 beyond 8 standard units.
+inline double STD_PHI(double x) {
+  if (std::fabs(x) > 8) return 0;
+  return std::exp(-0.5 * x * x) / SQRT_2PI;
+}
+
+// The upper tail 1 - PHI(x) computed as PHI(-x), which keeps its digits
+// where 1 - PHI(x) would cancel.
+inline double UPPER_PHI(double x) { return NORMAL_CDF(-x); }
+
+// ln PHI(x).  Below -5 it is -x^2/2 - ln(sqrt(2 pi) D(-x)) with D the
+// continued fraction a + 1/(a + 2/(a + 3/(a + ...))) of the Mills ratio,
+// taken far enough for full precision: NORMAL_CDF's short fraction is good
+// to about 1e-8 there, and PHI(x) underflows long before its logarithm does.
+inline double LN_LOWER_PHI(double x) {
+  if (x > -5) return std::log(NORMAL_CDF(x));
+  double a = -x;
+  double d = a;
+  for (int k = 80; k >= 1; --k) d = a + k / d;
+  return -0.5 * a * a - std::log(SQRT_2PI * d);
+}
+
+// The largest magnitude a discrete time or count argument takes, so that
+// k + 1 and n + k never overflow.
+constexpr int32_t DISC_ARG_LIMIT = 1 << 30;
+
+// A real made whole for a discrete formula: nearest, ties to even, held
+// within DISC_ARG_LIMIT (infinities and not-a-number land on the limits).
+inline int32_t ROUND_EVEN(double x) {
+  if (!(x > -DISC_ARG_LIMIT)) return -DISC_ARG_LIMIT;
+  if (x >= DISC_ARG_LIMIT) return DISC_ARG_LIMIT;
+  return static_cast<int32_t>(std::nearbyint(x));
+}
+
+// (1 - e^(-d*t))/d, and t when d = 0: the difference quotient behind two
+// exponentials with nearly equal rates.
+inline double EXP_DIFF_QUOTIENT(double d, double t) {
+  if (d == 0) return t;
+  return -std::expm1(-d * t) / d;
+}
+
+// The survival of a Gompertz hazard alpha*e^(beta*t), not renormalized:
+// 1 when t <= 0, exp(-alpha*t) when beta = 0, else
+// exp((1 - e^(beta*t))*alpha/beta), with expm1 so a small beta keeps digits.
+inline double GOMP_SDF(double t, double alpha, double beta) {
+  if (t <= 0) return 1;
+  if (beta == 0) return std::exp(-alpha * t);
+  return std::exp(-std::expm1(beta * t) * alpha / beta);
+}
+
+}  // namespace tav
