@@ -69,9 +69,13 @@ double CAUCHY_SDF(double t, double a, double b, double h) {
   return SDF(std::atan2(1.0, z) / PI, h);
 }
 
+// tan((q - 1/2) pi) = -1/tan(pi q) = 1/tan(pi (1 - q)): the tail
+// probability itself goes into the tangent, so neither tail loses its digits.
 double CAUCHY_Q(double q, double a, double b) {
   if (q == 0) return -NUMERICINFIN;
-  return a + b * std::tan((q - 0.5) * PI);
+  if (q < 0.5) return a - b / std::tan(PI * q);
+  if (q > 0.5) return a + b / std::tan(PI * (1 - q));
+  return a;
 }
 
 // ---- LAPLACE (a location, b scale)
@@ -112,7 +116,7 @@ double LARGEEXTREME1_SDF(double t, double a, double b, double h) {
 double LARGEEXTREME1_Q(double q, double a, double b) {
   if (q == 0) return -NUMERICINFIN;
   if (q == 1) return NUMERICINFIN;
-  return a - b * std::log(std::log(1 / q));
+  return a - b * std::log(LN_RECIPROCAL(q));
 }
 
 // ---- SMALLEXTREME1 (a location, b scale)

@@ -76,7 +76,7 @@ double LARGEEXTREME2_SDF(double t, double a, double b, double c, double h) {
 double LARGEEXTREME2_Q(double q, double a, double b, double c) {
   if (q == 0) return a;
   if (q == 1) return NUMERICINFIN;
-  return a + b * DPWR(std::log(1 / q), -1 / c);
+  return a + b * DPWR(LN_RECIPROCAL(q), -1 / c);
 }
 
 // ---- SMALLEXTREME2 (a upper end, b scale, c shape; time -oo..a),
@@ -152,12 +152,12 @@ double MAXWELL_PDF(double t, double a, double b, double h) {
   return PH_DENSITY(f, h, [=](double g) { return MAXWELL_SDF(t, a, b, g); });
 }
 
-// 1 - (erf z - (2/sqrt pi) z e^-z^2) with 1 - erf z = 2*PHI(-z*sqrt 2),
+// 1 - (erf z - (2/sqrt pi) z e^-z^2) with 1 - erf z = 2*(1 - PHI(z*sqrt 2)),
 // which keeps the far tail.
 double MAXWELL_SDF(double t, double a, double b, double h) {
   if (t < a) return SDF(1, h);
   double z = (t - a) / b;
-  return SDF(2 * NORMAL_CDF(-z * SQRT_2) + TWODIVSQRT_PI * z * std::exp(-z * z), h);
+  return SDF(2 * UPPER_PHI(z * SQRT_2) + TWODIVSQRT_PI * z * std::exp(-z * z), h);
 }
 
 double MAXWELL_Q(double q, double a, double b) {

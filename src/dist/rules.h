@@ -65,19 +65,22 @@ inline double STD_PHI(double x) {
   return std::exp(-0.5 * x * x) / SQRT_2PI;
 }
 
-// The upper tail 1 - PHI(x) computed as PHI(-x), which keeps its digits
-// where 1 - PHI(x) would cancel.
-inline double UPPER_PHI(double x) { return NORMAL_CDF(-x); }
+// The upper tail 1 - PHI(x).  Below the mean it is PHI(-x) (no
+// cancellation); above it the C library's complementary error function,
+// which keeps full relative precision far into the tail, where NORMAL_CDF's
+// approximations keep eight or nine digits.
+inline double UPPER_PHI(double x) {
+  if (x <= 0) return NORMAL_CDF(-x);
+  return 0.5 * std::erfc(x / SQRT_2);
+}
 
-// ln PHI(x).  Below -5 it is -x^2/2 - ln(sqrt(2 pi) D(-x)) with D the
-// continued fraction a + 1/(a + 2/(a + 3/(a + ...))) of the Mills ratio,
-// taken far enough for full precision: NORMAL_CDF's short fraction is good
-// to about 1e-8 there, and PHI(x) underflows long before its logarithm does.
+// ln PHI(x), continued past the point where PHI(x) underflows by the
+// Mills-ratio continued fraction a + 1/(a + 2/(a + 3/(a + ...))).
 inline double LN_LOWER_PHI(double x) {
-  if (x > -5) return std::log(NORMAL_CDF(x));
+  if (x > -30) return std::log(UPPER_PHI(-x));
   double a = -x;
   double d = a;
-  for (int k = 80; k >= 1; --k) d = a + k / d;
+  for (int k = 40; k >= 1; --k) d = a + k / d;
   return -0.5 * a * a - std::log(SQRT_2PI * d);
 }
 
@@ -92,6 +95,10 @@ inline int32_t ROUND_EVEN(double x) {
   if (x >= DISC_ARG_LIMIT) return DISC_ARG_LIMIT;
   return static_cast<int32_t>(std::nearbyint(x));
 }
+
+// ln(1/q) for a probability q, through log1p(q - 1) near 1 where q - 1 is
+// exact and ln q is small.
+inline double LN_RECIPROCAL(double q) { return q > 0.5 ? -std::log1p(q - 1) : -std::log(q); }
 
 // (1 - e^(-d*t))/d, and t when d = 0: the difference quotient behind two
 // exponentials with nearly equal rates.
