@@ -175,6 +175,7 @@ double STUDENTTINV(double p, double df) {
     double x = BETAINV(1 - 2 * q, 0.5, df / 2);
     t = std::sqrt(x * df / (1 - x));
   }
+  if (t == 0) return 0;  // the median, without a negative zero
   return up ? -t : t;
 }
 
