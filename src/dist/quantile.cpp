@@ -23,16 +23,21 @@ constexpr int BRACKET_WIDENINGS = 100;
 
 bool IS_UNIFORM(DF_TYPE df) { return df == DF_UNIFORM || df == DF_RECTANGULAR; }
 
+// Survival at or below the target, allowing the few units in the last
+// place by which S(k) and 1 - q may miss each other when q is exactly a
+// value of the distribution function.
+bool REACHES(double s, double target) { return s - target <= 8 * MACHINEEPSILON * target; }
+
 // The smallest whole k >= start with S(k) <= target.  S(start - 1) above the
 // target is the lower end of the bracket; the upper end doubles its distance
 // until S falls to the target; bisection on whole numbers closes it.
 double SMALLEST_WHOLE(DF_TYPE df, const double* p, double target, double start) {
   auto S = [=](double k) { return STD_SDF(df, k, p, 1); };
-  if (target >= 1 || S(start - 1) <= target) return start;
+  if (target >= 1 || REACHES(S(start - 1), target)) return start;
   double lo = start - 1;
   double hi = start;
   double step = 1;
-  while (S(hi) > target) {
+  while (!REACHES(S(hi), target)) {
     lo = hi;
     if (hi >= DISC_ARG_LIMIT) return hi;
     hi = MIN(hi + step, DISC_ARG_LIMIT);
@@ -40,7 +45,7 @@ double SMALLEST_WHOLE(DF_TYPE df, const double* p, double target, double start) 
   }
   while (hi - lo > 1) {
     double mid = std::floor((lo + hi) / 2);
-    if (S(mid) <= target) {
+    if (REACHES(S(mid), target)) {
       hi = mid;
     } else {
       lo = mid;

@@ -1,0 +1,206 @@
+// The four-time-point likelihood of one observation (exact, interval-censored,
+// left-, right- and doubly truncated) for a continuous and a discrete law,
+// against values worked out by hand; the zero-probability window; the route
+// of the special-purpose laws; the debugging lines.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dist/dispatch.h"
+#include "lang/symbols/settings.h"
+#include "numlib/mathrules.h"
+#include "numlib/specfun.h"
+
+namespace tav {
+namespace {
+
+class DistDispatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    INIT_MATH();
+    INIT_SPECFUN();
+    DEBUG = 0;
+  }
+  void TearDown() override { DEBUG = 0; }
+
+  // The term's likelihood from its given times, as a distribution node
+  // computes it.
+  static double LIK(DF_TYPE df, std::initializer_list<double> times, std::initializer_list<double> params,
+                    double h = 1) {
+    double t[MAX_DF_VARS] = {};
+    double p[MAX_DF_PARAMS] = {};
+    int n = 0;
+    for (double x : times) t[n++] = x;
+    int k = 0;
+    for (double x : params) p[k++] = x;
+    return DF_LIKELIHOOD(df, n, t, p, h);
+  }
+};
+
+const double E = std::exp(1.0);
+
+// EXPONENTIAL(1): f(t) = e^-t, S(t) = e^-t on t >= 0.
+TEST_F(DistDispatch, ContinuousFourTimePoints) {
+  const double oo = NUMERICINFIN;
+  struct ROW {
+    std::initializer_list<double> times;
+    double expected;
+  } rows[] = {
+      {{2}, std::exp(-2.0)},                                          // exact
+      {{2, 2}, std::exp(-2.0)},                                       // exact, two times
+      {{-1}, 0},                                                      // exact below the support
+      {{1, 2}, std::exp(-1.0) - std::exp(-2.0)},                      // interval
+      {{1, oo}, std::exp(-1.0)},                                      // right-censored
+      {{-3, 2}, 1 - std::exp(-2.0)},                                  // open below the support
+      {{3, 1}, std::exp(-3.0)},                                       // close before open: censored at 3
+      {{2, 2, 1}, std::exp(-2.0) / std::exp(-1.0)},                   // exact, left-truncated
+      {{0.5, 2, 1}, (std::exp(-1.0) - std::exp(-2.0)) / std::exp(-1.0)},  // interval opening before t3
+      {{2, 2, 1, 3}, std::exp(-2.0) / (std::exp(-1.0) - std::exp(-3.0))},  // doubly truncated
+      {{1.5, 5, 1, 3}, (std::exp(-1.5) - std::exp(-3.0)) / (std::exp(-1.0) - std::exp(-3.0))},
+      {{4, 4, 1, 3}, 0},                                              // exact beyond t4
+      {{3.5, 5, 1, 3}, 0},                                            // interval wholly beyond t4
+      {{2, 2, 0, 3}, std::exp(-2.0) / (1 - std::exp(-3.0))},          // right truncation only
+      {{2, 2, -oo, oo}, std::exp(-2.0)},                              // infinite window
+  };
+  for (const ROW& r : rows) {
+    double got = LIK(DF_EXPO, r.times, {1});
+    std::string label;
+    for (double t : r.times) label += std::to_string(t) + " ";
+    if (r.expected == 0) {
+      EXPECT_EQ(got, 0) << label;
+    } else {
+      EXPECT_NEAR(got, r.expected, 1e-15 * r.expected) << label;
+    }
+  }
+}
+
+// POISSON(2): f(k) = e^-2 2^k/k!, S(k) = P(T > k).  A discrete window holds
+// its left point: left truncation at t3 divides by P(T >= t3) = S(t3 - 1).
+TEST_F(DistDispatch, DiscreteFourTimePoints) {
+  auto f = [](int k) { return std::exp(-2.0) * std::pow(2.0, k) / std::tgamma(k + 1.0); };
+  auto S = [&](int k) {
+    double s = 1;
+    for (int j = 0; j <= k; ++j) s -= f(j);
+    return s;
+  };
+  struct ROW {
+    std::initializer_list<double> times;
+    double expected;
+  } rows[] = {
+      {{3}, f(3)},
+      {{3, 3}, f(3)},
+      {{-1}, 0},
+      {{3.4}, f(3)},                                   // times are rounded to whole numbers
+      {{1, 4}, S(1) - S(4)},                           // P(1 < T <= 4)
+      {{3, 3, 1}, f(3) / S(0)},                        // exact, left-truncated at 1
+      {{2, 4, 1}, (S(2) - S(4)) / S(0)},
+      {{3, 3, 1, 5}, f(3) / (S(0) - S(5))},            // doubly truncated
+      {{0, 3, 2, 5}, (S(2) - S(3)) / (S(1) - S(5))},   // open before t3
+      {{6, 6, 1, 5}, 0},
+  };
+  for (const ROW& r : rows) {
+    double got = LIK(DF_POISSON, r.times, {2});
+    std::string label;
+    for (double t : r.times) label += std::to_string(t) + " ";
+    if (r.expected == 0) {
+      EXPECT_EQ(got, 0) << label;
+    } else {
+      EXPECT_NEAR(got, r.expected, 1e-13 * r.expected) << label;
+    }
+  }
+  // The same observation left-truncated at 1 as a continuous law would be
+  // divided by S(1): the discrete form is not that.
+  EXPECT_GT(std::fabs(LIK(DF_POISSON, {3, 3, 1}, {2}) - f(3) / S(1)), 1e-3);
+}
+
+// A window holding no probability gives likelihood 0, which the data node
+// turns into SMALLEST_LLIKELIHOOD, never +oo.
+TEST_F(DistDispatch, ZeroProbabilityWindowGivesZero) {
+  EXPECT_EQ(LIK(DF_NORMAL, {25, 25, 20}, {0, 1}), 0);
+  EXPECT_EQ(LIK(DF_NORMAL, {21, 30, 20}, {0, 1}), 0);
+  EXPECT_EQ(LIK(DF_POWERFUNCTION, {1.5, 1.5, 1.2, 3}, {0, 1, 2}), 0);
+  EXPECT_EQ(LIK(DF_BINOMIAL, {7, 7, 6}, {0.5, 5}), 0);
+}
+
+TEST_F(DistDispatch, HazardMultiplierInTheLikelihood) {
+  double s1 = std::exp(-1.0), s2 = std::exp(-2.0);
+  EXPECT_NEAR(LIK(DF_EXPO, {1, 2}, {1}, 3), std::pow(s1, 3) - std::pow(s2, 3), 1e-16);
+  EXPECT_NEAR(LIK(DF_EXPO, {2}, {1}, 3), 3 * s2 * std::pow(s2, 2), 1e-16);
+  EXPECT_NEAR(LIK(DF_EXPO, {2, 2, 1}, {1}, 3), 3 * std::pow(s2, 3) / std::pow(s1, 3), 1e-15);
+}
+
+TEST_F(DistDispatch, SpecEdgeCases) {
+  EXPECT_NEAR(LIK(DF_NORMAL, {0}, {0, 1}), 0.3989422804014327, 1e-16);
+  EXPECT_EQ(LIK(DF_NORMAL, {9}, {0, 1}), 0);
+  EXPECT_NEAR(LIK(DF_EXPO, {1, 2}, {1}), 1 / E - 1 / (E * E), 1e-16);
+  EXPECT_NEAR(LIK(DF_EXPO, {2, 2, 1, 3}, {1}), std::exp(-2.0) / (std::exp(-1.0) - std::exp(-3.0)), 1e-15);
+  // UNIFORM takes its bounds from the truncation points.
+  EXPECT_DOUBLE_EQ(LIK(DF_UNIFORM, {2, 2, 1, 5}, {}), 0.25);
+  EXPECT_DOUBLE_EQ(LIK(DF_RECTANGULAR, {2.5, 2.5, 2}, {}), 1);   // (2, 3)
+  EXPECT_DOUBLE_EQ(LIK(DF_UNIFORM, {0.3}, {}), 1);                // (0, 1)
+  EXPECT_DOUBLE_EQ(LIK(DF_UNIFORM, {1.5, 4, 1, 5}, {}), 0.625);
+}
+
+TEST_F(DistDispatch, TimeIntervalFollowsTheCatalogue) {
+  double tmin, tmax;
+  double p[MAX_DF_PARAMS] = {2, 3, 0.5};
+  DF_TIME_INTERVAL(DF_POWERFUNCTION, p, tmin, tmax);
+  EXPECT_EQ(tmin, 2);
+  EXPECT_EQ(tmax, 5);
+  DF_TIME_INTERVAL(DF_NORMAL, p, tmin, tmax);
+  EXPECT_TRUE(ISNEGINF(tmin));
+  EXPECT_TRUE(ISINF(tmax));
+}
+
+TEST_F(DistDispatch, SpecialLawsTakeTheirOwnRoute) {
+  EXPECT_NEAR(LIK(DF_BIVNORMAL, {0, 0}, {0, 1, 0, 1, 0}), 1 / (2 * PI), 1e-15);
+  EXPECT_EQ(LIK(DF_STERILE, {5, 5}, {}), 0);
+  EXPECT_EQ(LIK(DF_FAILED, {5, 5}, {}), 1);
+  EXPECT_NEAR(LIK(DF_ATRESIA, {0, 1}, {0.1, 10}), std::exp(-1.0), 1e-15);
+  EXPECT_NEAR(LIK(DF_FDEPLETE, {1, 4, 0}, {10, 3, std::log(2.0)}),
+              LNBINOMIAL(10, 4) + 10 * std::log(0.5), 1e-12);
+}
+
+[[maybe_unused]] void STDOUT_TO_STDERR() {
+  std::fflush(stdout);
+  dup2(2, 1);
+}
+
+TEST_F(DistDispatch, SpecialLawsHaveNoDensity) {
+  double p[MAX_DF_PARAMS] = {};
+  EXPECT_EXIT(
+      {
+        STDOUT_TO_STDERR();
+        STD_PDF(DF_ATRESIA, 1, p, 1);
+      },
+      ::testing::ExitedWithCode(1), "Error \\(funct\\):  couldn't call PDF ATRESIA");
+  EXPECT_EXIT(
+      {
+        STDOUT_TO_STDERR();
+        STD_SDF(DF_STERILE, 1, p, 1);
+      },
+      ::testing::ExitedWithCode(1), "Error \\(funct\\):  couldn't call SDF STERILE");
+}
+
+TEST_F(DistDispatch, DebuggingLines) {
+  DEBUG = 50;
+  ::testing::internal::CaptureStdout();
+  LIK(DF_EXPO, {1, 2}, {1});
+  std::fflush(stdout);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out,
+            "EXPONENTIAL ( 1.00000000 2.00000000|  1.00000000)\n"
+            "EXPONENTIAL=0.2325 leftt=1.0000 rightt=0.0000 ");
+  DEBUG = 26;
+  ::testing::internal::CaptureStdout();
+  LIK(DF_EXPO, {1, 2}, {1});
+  std::fflush(stdout);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "EXPONENTIAL=0.2325 leftt=1.0000 rightt=0.0000 ");
+}
+
+}  // namespace
+}  // namespace tav
