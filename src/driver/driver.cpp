@@ -4,6 +4,7 @@
 
 #include "driver/commandline.h"
 #include "driver/fatal.h"
+#include "interp/files.h"
 #include "lang/exprparse.h"
 #include "lang/stmtparse.h"
 #include "lang/symbols/builtins.h"
@@ -36,11 +37,14 @@ void READCONFIG() {
   PARSER(name);
 }
 
-void CLEANUP() { std::fflush(stdout); }
+void CLEANUP() {
+  CLOSE_SYSTEM_FILES();
+  std::fflush(stdout);
+}
 
 }  // namespace
 
-void OPEN_INITIAL_OUTFILE() {}
+void OPEN_INITIAL_OUTFILE() { DO_OPEN_OUTFILE(GET_INTERNAL_S("OUTFILENAME"), true); }
 
 void COMMANDLINEPARSER(bool as_statements) { PARSE_COMMANDLINE_SOURCE(as_statements); }
 

@@ -1,9 +1,7 @@
-// The intrinsic procedures of this build: WRITE, WRITELN, PRINT and PRINTLN
-// with the language's value formatting, and the file writers every report
-// goes through.  Every other procedure stops in one place.
+// The dispatch of intrinsic-procedure calls, and the helpers both procedure
+// families use to reach the variables their arguments name.
 #include "interp/procs.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -11,71 +9,70 @@
 #include "interp/eval.h"
 #include "lang/symbols/catalog.h"
 #include "lang/symbols/settings.h"
-#include "platform/os.h"
+#include "platform/files.h"
 
 namespace tav {
 
 namespace {
 
-// Standard output as WRITE and WRITELN start with, whatever the program has
-// done with the FOUTPUT variable.
-TAV_FILE STANDARD_OUTPUT{stdout, FM_WRITE, true, 0, {}};
-
-[[noreturn]] void WRITE_FAILED(int err) {
-  IOERRCHECK(ERRNO_TO_CODE(err != 0 ? err : EIO, false), "writing to a file", "");
-  TAV_EXIT(EXIT_ERROR);  // not reached: IOERRCHECK stops on every error code
-}
-
+// The data procedures and the plot-file procedures.
 [[noreturn]] void UNAVAILABLE_PROCEDURE(IPR_TYPE procedure) {
   FATALERROR(E_RUN, std::string(IPR_INFO[procedure].NAME) + " is not available in this build");
 }
 
-std::string_view WRITE_DELIMITER() {
-  return std::string_view(WRITEDELIMITER.S, static_cast<size_t>(WRITEDELIMITER.LEN));
-}
+const FUNC_REC* FIRST(const FUNC_REC* arguments) { return arguments->SLOT(1); }
 
 }  // namespace
 
-void WRITE_FILE(TAV_FILE* file, std::string_view text) {
-  if (file->FP == nullptr || file->MODE != FM_WRITE) WRITE_FAILED(EBADF);
-  if (text.empty()) return;
-  if (std::fwrite(text.data(), 1, text.size(), file->FP) != text.size()) WRITE_FAILED(errno);
+int32_t TARGET_ELEMENT(const FUNC_REC* node) {
+  const SYM_ENTRY_TYPE* v = node->V;
+  int32_t k = GET_IDX(node);
+  if (v->SUBDEF == nullptr && node->ARG.empty()) return READ_INDEX(v, k);
+  return k;
 }
 
-void WRITELN_FILE(TAV_FILE* file, std::string_view text) {
-  WRITE_FILE(file, text);
-  WRITE_FILE(file, "\n");
-}
+std::string NODE_KIND_NAME(const FUNC_REC* node) { return PART_INFO[node->FUNC].NAME; }
 
-void FLUSH_FILE(TAV_FILE* file) {
-  if (file->FP != nullptr && std::fflush(file->FP) != 0) WRITE_FAILED(errno);
-}
-
-void DO_WRITE(TAV_FILE* file, const FUNC_REC* arguments, bool newline) {
-  std::string text;
-  int n = arguments == nullptr ? 0 : arguments->NARGS();
-  for (int k = 1; k <= n; ++k) {
-    const FUNC_REC* argument = arguments->SLOT(k);
-    if (argument->FTYPE == S_FILE) {
-      file = FFUNC(argument);
-      continue;
-    }
-    if (!VALUE_TEXT(argument, text)) continue;
-    text += WRITE_DELIMITER();
-    WRITE_FILE(file, text);
-  }
-  if (newline) WRITELN_FILE(file, "");
-}
+bool IS_CONSTANT(const SYM_ENTRY_TYPE* v) { return MATCH_SPECIAL(v, SP_CONST); }
 
 void CALL_INTRINSIC_PROC(const STATEMENT_TYPE* statement) {
   IPR_TYPE procedure = statement->PROC;
+  const FUNC_REC* arguments = statement->PROCARGS;
   if (DEBUG_EXEC)
     std::printf("%d: Call proc %s()\n", statement->LINENO, IPR_INFO[procedure].NAME);
   switch (procedure) {
-    case IPR_WRITE_: DO_WRITE(&STANDARD_OUTPUT, statement->PROCARGS, false); break;
-    case IPR_WRITELN: DO_WRITE(&STANDARD_OUTPUT, statement->PROCARGS, true); break;
-    case IPR_PRINT: DO_WRITE(&FOUTFILE, statement->PROCARGS, false); break;
-    case IPR_PRINTLN: DO_WRITE(&FOUTFILE, statement->PROCARGS, true); break;
+    case IPR_WRITE_: DO_WRITE(&STANDARD_OUTPUT, arguments, false); break;
+    case IPR_WRITELN: DO_WRITE(&STANDARD_OUTPUT, arguments, true); break;
+    case IPR_PRINT: DO_WRITE(&FOUTFILE, arguments, false); break;
+    case IPR_PRINTLN: DO_WRITE(&FOUTFILE, arguments, true); break;
+    case IPR_WRITEPLOT: DO_WRITE(&FPLOT, arguments, false); break;
+    case IPR_WRITEPLOTLN: DO_WRITE(&FPLOT, arguments, true); break;
+    case IPR_READ: DO_READ(&STANDARD_INPUT, arguments, false); break;
+    case IPR_READLN: DO_READ(&STANDARD_INPUT, arguments, true); break;
+    case IPR_CLOSE:
+    case IPR_FLUSH_:
+    case IPR_OPENAPPND:
+    case IPR_OPENREAD:
+    case IPR_OPENWRITE: FILE_PROCEDURE(procedure, arguments); break;
+    case IPR_OUTFILE: DO_OPEN_OUTFILE(SFUNC(FIRST(arguments)).VIEW(), false); break;
+    case IPR_DATAFILE: DATAFILE_PROCEDURE(arguments); break;
+    case IPR_CHDIR: CHDIR_PROCEDURE(arguments); break;
+    case IPR_RMDIR: RMDIR_PROCEDURE(arguments); break;
+    case IPR_MKDIR: MKDIR_PROCEDURE(arguments); break;
+    case IPR_ERASE_: ERASE_PROCEDURE(arguments); break;
+    case IPR_RENAME: RENAME_PROCEDURE(arguments); break;
+    case IPR_EXEC: EXEC_PROCEDURE(arguments); break;
+    case IPR_INC: STEP_PROCEDURE(arguments, 1, "INC"); break;
+    case IPR_DEC: STEP_PROCEDURE(arguments, -1, "DEC"); break;
+    case IPR_GETDATE: GETDATE_PROCEDURE(arguments); break;
+    case IPR_GETTIME: GETTIME_PROCEDURE(arguments); break;
+    case IPR_FILETIME: FILETIME_PROCEDURE(arguments); break;
+    case IPR_DUMPSYM: DUMPSYMBOL_PROCEDURE(arguments); break;
+    case IPR_DUMPTAB: DUMPTABLE_PROCEDURE(); break;
+    case IPR_SEED: SEED_PROCEDURE(arguments); break;
+    case IPR_SLEEP: SLEEP_PROCEDURE(arguments); break;
+    case IPR_HALT: HALT_PROCEDURE();
+    case IPR_FINDQUIT: TAV_FINDQUIT(); break;
     default: UNAVAILABLE_PROCEDURE(procedure);
   }
 }
