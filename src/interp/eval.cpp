@@ -13,6 +13,8 @@
 #include "interp/ifn.h"
 #include "lang/symbols/catalog.h"
 #include "lang/symbols/settings.h"
+#include "model/forms.h"
+#include "model/likelihood.h"
 #include "numlib/numtext.h"
 
 namespace tav {
@@ -158,8 +160,8 @@ double RFUNC_NODE(const FUNC_REC* node) {
     case P_DATA:
     case P_PDATA:
     case P_LEV:
-    case P_LEVELDELTA:
-    case P_PARAM:
+    case P_LEVELDELTA: return DATA_NODE_VALUE(node);
+    case P_PARAM: return XFORM_PARAM(node);
     case P_PDF:
     case P_PHAZARD:
     case P_PPDF:

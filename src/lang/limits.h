@@ -18,6 +18,9 @@ constexpr int VERSION_PATCH = 17;
 constexpr int32_t DEFAULT_MAX_RECURSION = 10000;
 constexpr int32_t MAX_PARSE_DEPTH = 10000;
 
+// Most free parameters one model run may fit.
+constexpr int32_t MAX_PARAMS = 6000;
+
 }  // namespace tav
 
 namespace tav {

@@ -14,6 +14,14 @@ namespace tav {
 struct TABLE_TYPE;
 struct SYM_ENTRY_TYPE;
 
+// References to real storage, one per free parameter of a run (0-based): the
+// optimizers read and write the parameters, their start values and bounds
+// through them, so writing an entry writes the variable it refers to.
+using REAL_REFS = std::vector<double*>;
+
+// What a parameter is in the run in progress: only free ones are fitted.
+enum PARAM_CLASS : uint8_t { PARAM_UNDEF, PARAM_FREE, PARAM_HAZ, PARAM_REDUCED };
+
 struct MODEL_PARAM_TYPE {
   SYM_ENTRY_TYPE* P = nullptr;        // the parameter (REAL, SP_MODELPARAM)
   FUNC_PTR PARAMF = nullptr;          // the P_PARAM node that declared it
@@ -53,8 +61,12 @@ struct MODEL_TYPE {
   TABLE_TYPE* TABLE = nullptr;                 // the model's own scope table
   std::vector<MODEL_PARAM_TYPE*> PARAMS;       // parameters 1..NPARAM at 0..NPARAM-1
   RUNLIST_TYPE* RUNLIST = nullptr;
-  // Work arrays of the model driver, indexed like PARAMS.
-  std::vector<double> VCV_MAT, START, MIN, MAX, P, CI_UP, CI_LO, SESQ;
+  // Work fields of the model driver for the run in progress, empty outside
+  // a run: the covariance matrix of the free parameters (row by row), and
+  // per free parameter references to its start value, bounds, value,
+  // confidence limits and squared standard error.
+  std::vector<double> VCV_MAT;
+  REAL_REFS START, MIN, MAX, P, CI_UP, CI_LO, SESQ;
   FUNC_PTR FUNC = nullptr;                     // the likelihood expression
   int32_t NUMB = 0;                            // model number
   STATEMENT_PTR PREITER = nullptr;             // run before each iteration

@@ -1,0 +1,110 @@
+// Parameter forms and the delta-method transforms (see forms.h).
+#include "model/forms.h"
+
+#include <cmath>
+#include <string>
+
+#include "driver/fatal.h"
+#include "interp/eval.h"
+#include "lang/symbols/settings.h"
+#include "lang/symbols/symtab.h"
+#include "model/precision/delta.h"
+#include "model/runstate.h"
+#include "numlib/mathrules.h"
+
+namespace tav {
+
+namespace {
+
+// Slots of a P_PARAM node: the form code and the covariate count, then the
+// (covariate, coefficient) pairs.
+constexpr int FORM_SLOT = 1;
+constexpr int COUNT_SLOT = 2;
+
+// Σ covariate · coefficient over the node's COVAR pairs.  RFUNC evaluates an
+// integer covariate as an integer and converts it.
+double COVARIATE_SUM(const FUNC_REC* F, int32_t ncvs) {
+  double XB = 0;
+  for (int32_t i = 0; i < ncvs; ++i) {
+    const FUNC_REC* x = F->ARG[COUNT_SLOT + 2 * i].EXPR;
+    const FUNC_REC* b = F->ARG[COUNT_SLOT + 2 * i + 1].EXPR;
+    XB += RFUNC(x) * RFUNC(b);
+  }
+  return XB;
+}
+
+// A run is active when the current model has its working arrays.
+bool MODEL_RUN_ACTIVE() { return CURM != nullptr && !CURM->P.empty(); }
+
+double STANDARD_ERROR(const FUNC_REC* F, double& value) {
+  double se = 0;
+  GIVEFERROR(F, CURM->VCV_MAT, CURM->P, static_cast<uint16_t>(FREE_PARAMS), INVERT_FLAG, value,
+             se);
+  return se;
+}
+
+// Arguments 1 and 2 of PTRANSFORM must name real variables.
+void CHECK_PTRANSFORM_TARGET(const FUNC_REC* node, int i) {
+  std::string prefix = "Argument " + std::to_string(i) + " to PTRANSFORM was ";
+  if (node->FUNC != P_IDENT)
+    FATALERROR(E_DAT, prefix + "not a variable, it was " + PART_INFO[node->FUNC].NAME);
+  if (MATCH_SPECIAL(node->V, SP_CONST)) FATALERROR(E_DAT, prefix + "a constant");
+  if (node->V->STYPE != S_REAL_) FATALERROR(E_DAT, prefix + "not a REAL variable");
+}
+
+}  // namespace
+
+double FORM_VALUE(FORM_TYPES form, double p, double XB) {
+  if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
+  switch (form) {
+    case FORM_ADD: return p + XB;
+    case FORM_DIVIDE: return p / XB;
+    case FORM_EXCESS_: return p * (1 + std::exp(XB));
+    case FORM_EXPADD: return std::exp(p + XB);
+    case FORM_FISHER: return FISHER(p + XB);
+    case FORM_FISHERINV: return FISHERINV(p + XB);
+    case FORM_INVADD: return 1 / p + XB;
+    case FORM_INVERT: return 1 / (p + XB);
+    case FORM_INVLOGLIN: return XB == 0 ? 1 / p : (1 / p) * std::exp(XB);
+    case FORM_INVMULTIPLY: return XB / p;
+    case FORM_LOGISTIC: return LOGISTIC(p + XB, ALT_LOGISTIC);
+    case FORM_LOGIT: return LOGIT(p + XB);
+    case FORM_LOGLIN: return XB == 0 ? p : p * std::exp(XB);
+    case FORM_MULTIPLY: return p * XB;
+    case FORM_POWER: return PWR(p, XB);
+    case FORM_POWEREXP: return PWR(p, std::exp(XB));
+    default: return p;  // FORM_UDF and NUMBER
+  }
+}
+
+double XFORM_PARAM(const FUNC_REC* F) {
+  FORM_TYPES form = static_cast<FORM_TYPES>(IFUNC(F->SLOT(FORM_SLOT)));
+  int32_t ncvs = IFUNC(F->SLOT(COUNT_SLOT));
+  double XB = ncvs > 0 ? COVARIATE_SUM(F, ncvs) : 0.0;
+  return FORM_VALUE(form, GET_R_VALUE(F->V, 1), XB);
+}
+
+double SETRANSFORM(const FUNC_REC* F) {
+  if (!MODEL_RUN_ACTIVE())
+    FATALERROR(E_RUN, "SETRANSFORM must be called from within a MODEL statement");
+  double value = 0;
+  return STANDARD_ERROR(F, value);
+}
+
+void DO_PTRANSFORM(const FUNC_REC* arguments) {
+  const FUNC_REC* v = arguments->SLOT(1);
+  const FUNC_REC* s = arguments->SLOT(2);
+  const FUNC_REC* expression = arguments->SLOT(3);
+  CHECK_PTRANSFORM_TARGET(v, 1);
+  CHECK_PTRANSFORM_TARGET(s, 2);
+  if (expression->FTYPE != S_INTEGER && expression->FTYPE != S_REAL_)
+    FATALERROR(E_DAT, "Argument 3 to PTRANSFORM was not a REAL or INTEGER expression");
+  if (!MODEL_RUN_ACTIVE())
+    FATALERROR(E_RUN, "PTRANSFORM must be called from within a MODEL statement");
+  double value = 0;
+  double se = STANDARD_ERROR(expression, value);
+  PUT_R_VALUE(v->V, GET_IDX(v), value);
+  PUT_R_VALUE(s->V, GET_IDX(s), se);
+}
+
+}  // namespace tav

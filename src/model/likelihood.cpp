@@ -1,0 +1,203 @@
+// The data nodes of likelihood expressions (see likelihood.h).
+//
+// The observation loops are the innermost loops of every fit: they work on
+// the expression tree and the stored columns directly, allocate nothing and
+// look nothing up by name per observation.
+#include "model/likelihood.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "data/dataspec.h"
+#include "interp/eval.h"
+#include "interp/exec.h"
+#include "lang/symbols/settings.h"
+#include "lang/symbols/symtab.h"
+#include "numlib/mathrules.h"
+#include "numlib/numtext.h"
+
+namespace tav {
+
+namespace {
+
+// Trace levels of the per-observation lines.
+constexpr int32_t OBSERVATION_TRACE_LEVEL = 8;
+constexpr int32_t COMBINE_TRACE_LEVEL = 11;
+
+bool IS_PRODUCT(DATF_TYPES SF) { return SF == DATF_PROD || SF == DATF_PRODUCT; }
+
+int32_t ROWS_NOW() { return CUR_VARS != nullptr ? CUR_VARS->ROWS : 0; }
+
+double* ILIK_ARRAY() { return CUR_VARS != nullptr ? CUR_VARS->ILIK : nullptr; }
+
+// Frequency of the current observation: the frequency variable's value, 1
+// without one.
+double FREQUENCY_NOW() {
+  const SYM_ENTRY_TYPE* freq = CUR_VARS != nullptr ? CUR_VARS->FREQDAT : nullptr;
+  return freq != nullptr ? GET_R_VALUE(freq, DATA_IDX) : 1.0;
+}
+
+// Stores a per-observation frequency when a FREQ array is attached.
+void STORE_FREQ(int32_t i, double f) {
+  if (CUR_VARS == nullptr || CUR_VARS->FREQ == nullptr) return;
+  if (i >= 1 && i <= CUR_VARS->ROWS) CUR_VARS->FREQ[i - 1] = f;
+}
+
+void STORE_TERM(double* ILLIKS, double term) {
+  if (ILLIKS != nullptr && DATA_IDX >= 1 && DATA_IDX <= ROWS_NOW()) ILLIKS[DATA_IDX - 1] = term;
+}
+
+std::string FIXED8(double x) { return REALSTRING(x, 8, -8); }
+
+// The value of one observation: the expression between its statement lists
+// when its frequency is positive.  An observation that is not evaluated
+// takes the form's neutral value, so it adds nothing to a sum (ln 1 = 0 for
+// SUMLL, 0 for SUM) and multiplies a product by 1.
+double OBSERVATION_VALUE(const FUNC_REC* F, const STATEMENT_TYPE* SPRE,
+                         const STATEMENT_TYPE* SPOST, DATF_TYPES SF, double f) {
+  if (!(f > 0)) return (SF == DATF_SUM || SF == DATF_SUMMATION) ? 0.0 : 1.0;
+  if (SPRE != nullptr) RUN_STATEMENTS(SPRE, false);
+  double v = RFUNC(F);
+  if (SPOST != nullptr) RUN_STATEMENTS(SPOST, false);
+  return v;
+}
+
+void TRACE_OBSERVATION(double l, double v, double f, double total) {
+  std::printf("llik=%s lik=%s freq=%s Sllik=%s\n", REALSTRING(l, 9, 2).c_str(),
+              REALSTRING(v, 9, 2).c_str(), REALSTRING(f, 9, 2).c_str(),
+              REALSTRING(total, 9, 2).c_str());
+}
+
+// One member of a LEVEL or LEVELDELTA group at the current observation.  Its
+// FREQ entry is cleared: the group's frequency belongs where the enclosing
+// node stores the group's term.
+void COMBINE_MEMBER(const FUNC_REC* F, const STATEMENT_TYPE* SPRE, const STATEMENT_TYPE* SPOST,
+                    DATF_TYPES SF, double& total) {
+  int32_t i = DATA_IDX;
+  double f = FREQUENCY_NOW();
+  double v = OBSERVATION_VALUE(F, SPRE, SPOST, SF, f);
+  double* ilik = ILIK_ARRAY();
+  COMBINE_LOGLIK(GIVE_LOGLIK(v, SF, ilik), v, total, f, SF, ilik);
+  STORE_FREQ(i, 0);
+}
+
+}  // namespace
+
+void INIT_DATF(double& result, DATF_TYPES SF) { result = IS_PRODUCT(SF) ? 1.0 : 0.0; }
+
+double GIVE_LOGLIK(double ILIK, DATF_TYPES SF, const double* ILLIKS) {
+  bool take_log = SF == DATF_SUMLL || (ILLIKS != nullptr && IS_PRODUCT(SF));
+  if (!take_log) return ILIK;
+  if (ILIK > SMALLEST_LIKELIHOOD)
+    return ILIK >= LARGEST_LIKELIHOOD ? LARGEST_LLIKELIHOOD : std::log(ILIK);
+  return SMALLEST_LLIKELIHOOD;  // zero, negative, tiny or not a number
+}
+
+void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, DATF_TYPES SF,
+                    double* ILLIKS) {
+  switch (SF) {
+    case DATF_SUMLL:
+      TOTALLIK += FREQ == 0 ? LOGLIK : LOGLIK * FREQ;
+      STORE_TERM(ILLIKS, LOGLIK);
+      if (DEBUG >= COMBINE_TRACE_LEVEL)
+        std::printf("illik = %s Sum(illik) = %s\n", FIXED8(ILIK).c_str(),
+                    FIXED8(TOTALLIK).c_str());
+      break;
+    case DATF_SUM:
+    case DATF_SUMMATION:
+      TOTALLIK += FREQ == 0 ? ILIK : ILIK * FREQ;
+      STORE_TERM(ILLIKS, ILIK);
+      if (DEBUG >= COMBINE_TRACE_LEVEL)
+        std::printf("f = %s Sum(f) = %s\n", FIXED8(ILIK).c_str(), FIXED8(TOTALLIK).c_str());
+      break;
+    case DATF_PROD:
+    case DATF_PRODUCT:
+      TOTALLIK = FREQ == 0 ? TOTALLIK * ILIK : TOTALLIK * PWR(ILIK, FREQ);
+      STORE_TERM(ILLIKS, LOGLIK);
+      if (DEBUG >= COMBINE_TRACE_LEVEL)
+        std::printf("f = %s prod(f) = %s\n", FIXED8(ILIK).c_str(), FIXED8(TOTALLIK).c_str());
+      break;
+    default: break;
+  }
+}
+
+double DATA_FUNC(const FUNC_REC* F, const STATEMENT_TYPE* SPRE, const STATEMENT_TYPE* SPOST,
+                 DATF_TYPES SUBFUNC) {
+  double total = 0;
+  INIT_DATF(total, SUBFUNC);
+  DATA_IDX = 1;
+  while (DATA_IDX <= ROWS_NOW()) {
+    double f = FREQUENCY_NOW();
+    double v = OBSERVATION_VALUE(F, SPRE, SPOST, SUBFUNC, f);
+    double* ilik = ILIK_ARRAY();
+    double l = GIVE_LOGLIK(v, SUBFUNC, ilik);
+    COMBINE_LOGLIK(l, v, total, f, SUBFUNC, ilik);
+    // A nested group leaves DATA_IDX where its term was stored; its
+    // frequency goes with the term.
+    STORE_FREQ(DATA_IDX, f);
+    if (DEBUG >= OBSERVATION_TRACE_LEVEL) TRACE_OBSERVATION(l, v, f, total);
+    DATA_IDX += 1;
+  }
+  return total;
+}
+
+// Without child processes in this build, a parallel data node evaluates its
+// observations in this process, exactly as DATA does.
+double PDATA_FUNC(const FUNC_REC* F, const STATEMENT_TYPE* SPRE, const STATEMENT_TYPE* SPOST,
+                  DATF_TYPES SUBFUNC) {
+  return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+}
+
+double LEVEL_FUNC(const FUNC_REC* F, const FUNC_REC* S1, const STATEMENT_TYPE* SPRE,
+                  const STATEMENT_TYPE* SPOST, DATF_TYPES SUBFUNC) {
+  double total = 0;
+  INIT_DATF(total, SUBFUNC);
+  while (DATA_IDX < ROWS_NOW()) {
+    DATA_IDX += 1;
+    if (!BFUNC(S1)) return total;
+    COMBINE_MEMBER(F, SPRE, SPOST, SUBFUNC, total);
+  }
+  return total;
+}
+
+double DELTA_LEVEL_FUNC(const FUNC_REC* F, const FUNC_REC* S1, const STATEMENT_TYPE* SPRE,
+                        const STATEMENT_TYPE* SPOST, DATF_TYPES SUBFUNC) {
+  double total = 0;
+  INIT_DATF(total, SUBFUNC);
+  bool first = true;
+  double level = 0;
+  while (DATA_IDX <= ROWS_NOW()) {
+    double d = RFUNC(S1);
+    if (first) {
+      level = d;
+      first = false;
+    } else if (d != level && !std::isnan(d) && !std::isnan(level)) {
+      DATA_IDX -= 1;
+      return total;
+    }
+    COMBINE_MEMBER(F, SPRE, SPOST, SUBFUNC, total);
+    DATA_IDX += 1;
+  }
+  // The data ran out: stay on the group's last observation, as LEVEL does,
+  // so the enclosing node stores the group's term there.
+  if (!first) DATA_IDX -= 1;
+  return total;
+}
+
+double DATA_NODE_VALUE(const FUNC_REC* node) {
+  DATF_TYPES form = static_cast<DATF_TYPES>(node->SUBFUNC);
+  switch (node->FUNC) {
+    case P_DATA:
+      return DATA_FUNC(node->SLOT(2), node->STMT_SLOT(1), node->STMT_SLOT(3), form);
+    case P_PDATA:
+      return PDATA_FUNC(node->SLOT(2), node->STMT_SLOT(1), node->STMT_SLOT(3), form);
+    case P_LEV:
+      return LEVEL_FUNC(node->SLOT(3), node->SLOT(1), node->STMT_SLOT(2), node->STMT_SLOT(4), form);
+    default:
+      return DELTA_LEVEL_FUNC(node->SLOT(3), node->SLOT(1), node->STMT_SLOT(2),
+                              node->STMT_SLOT(4), form);
+  }
+}
+
+}  // namespace tav

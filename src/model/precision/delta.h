@@ -1,0 +1,23 @@
+// Delta-method standard error of an expression of the estimates: the
+// expression's forward-difference gradient over the free parameters, with
+// steps scaled by each parameter's standard error, against the covariance
+// matrix.
+// Calls: interp/eval (RFUNC), numlib/mathrules, lang/symbols/settings.
+// State: none; the parameters are restored after every trial.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "lang/nodes.h"
+#include "model/model.h"
+
+namespace tav {
+
+// FT := the value of FUNC at the parameters P refers to; SEFT := its
+// standard error under the N x N matrix V_CV_MAT (row by row), numeric
+// infinity when INVERTOK is false.
+void GIVEFERROR(const FUNC_REC* FUNC, const std::vector<double>& V_CV_MAT, const REAL_REFS& P,
+                uint16_t N, bool INVERTOK, double& FT, double& SEFT);
+
+}  // namespace tav

@@ -1,0 +1,185 @@
+// The data nodes: the combination rules of every form with and without
+// frequencies, clamping, and the nested LEVEL and LEVELDELTA groups with the
+// per-observation terms and frequencies they leave in the attached arrays.
+#include "model/likelihood.h"
+
+#include <cmath>
+
+#include "model_fixture.h"
+
+namespace tav {
+namespace {
+
+class Likelihood : public ModelTest {
+ protected:
+  SYM_ENTRY_TYPE* calls = nullptr;
+
+  void SetUp() override {
+    ModelTest::SetUp();
+    calls = VAR("calls", S_INTEGER);
+  }
+
+  // A statement that counts the observations evaluated.
+  STATEMENT_PTR COUNT() {
+    return ASSIGN(IDENT(calls), F(IFN_ADD, S_INTEGER, S_INTEGER, {IDENT(calls), I(1)}));
+  }
+  int32_t CALLS() { return GET_I_VALUE(calls, 1); }
+};
+
+TEST_F(Likelihood, FormsCombineValuesAsLogsSumsAndProducts) {
+  SYM_ENTRY_TYPE* v = COLUMN("v", {0.5, 0.25, 1});
+  struct CASE {
+    DATF_TYPES form;
+    double want;
+  };
+  for (const CASE& c : {CASE{DATF_SUMLL, std::log(0.5) + std::log(0.25)}, CASE{DATF_SUM, 1.75},
+                        CASE{DATF_SUMMATION, 1.75}, CASE{DATF_PROD, 0.125},
+                        CASE{DATF_PRODUCT, 0.125}}) {
+    for (PART_TYPE kind : {P_DATA, P_PDATA}) {
+      EXPECT_NEAR(RFUNC(DATA_NODE(kind, c.form, IDENT(v))), c.want, 1e-15) << DATF_STR[c.form];
+      EXPECT_EQ(DATA_IDX, 4);  // one past the last observation
+    }
+  }
+}
+
+TEST_F(Likelihood, FrequenciesWeightTermsAndSkipObservations) {
+  SYM_ENTRY_TYPE* v = COLUMN("v", {0.5, 0.25, 1});
+  FREQUENCIES({2, 0, 3});
+  struct CASE {
+    DATF_TYPES form;
+    double want;
+  };
+  // The skipped observation adds nothing, in sums as in logs and products.
+  for (const CASE& c : {CASE{DATF_SUMLL, 2 * std::log(0.5)}, CASE{DATF_SUM, 2 * 0.5 + 3 * 1.0},
+                        CASE{DATF_PROD, 0.25}}) {
+    PUT_I_VALUE(calls, 1, 0);
+    EXPECT_NEAR(RFUNC(DATA_NODE(P_DATA, c.form, IDENT(v), COUNT())), c.want, 1e-15)
+        << DATF_STR[c.form];
+    EXPECT_EQ(CALLS(), 2);
+  }
+}
+
+TEST_F(Likelihood, FrequencyWeightsEqualDuplicatedRows) {
+  SYM_ENTRY_TYPE* v = COLUMN("v", {0.5, 0.5, 0.25, 0.25, 0.25});
+  double duplicated = RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, IDENT(v)));
+  DATA_VARS_TYPE weighted;
+  CUR_VARS = &weighted;
+  SYM_ENTRY_TYPE* w = DIMENSIONP("w", S_REAL_, nullptr, 0);
+  STATIC_ALLOCATE_MEM(w, S_REAL_, 9, SPECIAL_BIT(SP_ISDATA));
+  SYM_ENTRY_TYPE* f = DIMENSIONP("FREQUENCY", S_REAL_, nullptr, 0);
+  STATIC_ALLOCATE_MEM(f, S_REAL_, 9, SPECIAL_BIT(SP_ISDATA));
+  double* wv = static_cast<double*>(w->TP);
+  double* fv = static_cast<double*>(f->TP);
+  wv[0] = 0.5, wv[1] = 0.25, fv[0] = 2, fv[1] = 3;
+  weighted.ROWS = 2;
+  weighted.FREQDAT = f;
+  EXPECT_DOUBLE_EQ(RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, IDENT(w))), duplicated);
+}
+
+TEST_F(Likelihood, LogsAreClampedAtTheLikelihoodLimits) {
+  struct CASE {
+    double value, want;
+  };
+  for (const CASE& c : {CASE{0, SMALLEST_LLIKELIHOOD}, CASE{-1, SMALLEST_LLIKELIHOOD},
+                        CASE{NAN_, SMALLEST_LLIKELIHOOD},
+                        CASE{SMALLEST_LIKELIHOOD, SMALLEST_LLIKELIHOOD},
+                        CASE{LARGEST_LIKELIHOOD, LARGEST_LLIKELIHOOD},
+                        CASE{INFINITY_, LARGEST_LLIKELIHOOD}, CASE{0.5, std::log(0.5)}}) {
+    EXPECT_EQ(GIVE_LOGLIK(c.value, DATF_SUMLL, nullptr), c.want) << c.value;
+  }
+  // SUMLL's floor lies far below the log of the smallest likelihood.
+  EXPECT_LT(SMALLEST_LLIKELIHOOD, 9 * std::log(SMALLEST_LIKELIHOOD));
+  double stored = 0;
+  EXPECT_EQ(GIVE_LOGLIK(0.5, DATF_PROD, nullptr), 0.5);
+  EXPECT_EQ(GIVE_LOGLIK(0.5, DATF_PROD, &stored), std::log(0.5));
+  EXPECT_EQ(GIVE_LOGLIK(0.5, DATF_SUM, &stored), 0.5);
+}
+
+TEST_F(Likelihood, DataNodeLeavesTermsAndFrequencies) {
+  SYM_ENTRY_TYPE* v = COLUMN("v", {0.5, 0.25, 2});
+  FREQUENCIES({1, 0, 4});
+  std::vector<double> ilik(3, -9), freq(3, -9);
+  space.ILIK = ilik.data();
+  space.FREQ = freq.data();
+  RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, IDENT(v)));
+  EXPECT_EQ(ilik, (std::vector<double>{std::log(0.5), 0, std::log(2.0)}));
+  EXPECT_EQ(freq, (std::vector<double>{1, 0, 4}));
+  RFUNC(DATA_NODE(P_DATA, DATF_SUM, IDENT(v)));
+  EXPECT_EQ(ilik, (std::vector<double>{0.5, 0, 2}));
+}
+
+// Levels 1 1 2 2 2 3: every observation is evaluated once, three group terms
+// are combined, and each group's term and frequency sit on its last
+// observation, the final group's included.
+TEST_F(Likelihood, LeveldeltaGroupsRunsOfEqualLevels) {
+  SYM_ENTRY_TYPE* level = COLUMN("level", {1, 1, 2, 2, 2, 3});
+  SYM_ENTRY_TYPE* v = COLUMN("v", {0.5, 0.5, 0.25, 0.5, 0.5, 0.125});
+  std::vector<double> ilik(6, -9), freq(6, -9);
+  space.ILIK = ilik.data();
+  space.FREQ = freq.data();
+  FUNC_PTR group = LEVEL_NODE(P_LEVELDELTA, DATF_PROD, IDENT(level), IDENT(v));
+  group->STMT_SLOT(2) = COUNT();
+  double total = RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, group));
+  EXPECT_EQ(CALLS(), 6);
+  EXPECT_NEAR(total, std::log(0.25) + std::log(0.0625) + std::log(0.125), 1e-14);
+  EXPECT_NEAR(ilik[1], std::log(0.25), 1e-15);
+  EXPECT_NEAR(ilik[4], std::log(0.0625), 1e-15);
+  EXPECT_NEAR(ilik[5], std::log(0.125), 1e-15);
+  EXPECT_EQ(freq, (std::vector<double>{0, 1, 0, 0, 1, 1}));
+}
+
+TEST_F(Likelihood, LeveldeltaSumsWithoutFrequenciesInsideGroups) {
+  COLUMN("level", {1, 1, 2});
+  SYM_ENTRY_TYPE* level = FIND_SYM_P("level");
+  SYM_ENTRY_TYPE* v = COLUMN("v", {0.5, 0.25, 0.125});
+  FUNC_PTR group = LEVEL_NODE(P_LEVELDELTA, DATF_SUM, IDENT(level), IDENT(v));
+  EXPECT_NEAR(RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, group)), std::log(0.75) + std::log(0.125),
+              1e-15);
+}
+
+// LEVEL starts after the enclosing node's observation and stops at the first
+// one whose condition fails; the enclosing loop skips that one.
+TEST_F(Likelihood, LevelConsumesFollowingObservationsWhileItsConditionHolds) {
+  SYM_ENTRY_TYPE* member = COLUMN("member", {0, 1, 1, 0, 0, 1});
+  SYM_ENTRY_TYPE* v = COLUMN("v", {0.9, 0.5, 0.25, 0.9, 0.9, 0.5});
+  std::vector<double> ilik(6, -9), freq(6, 0);
+  space.ILIK = ilik.data();
+  space.FREQ = freq.data();
+  FUNC_PTR cond = F(IFN_ISGT, S_BOOL, S_REAL_, {IDENT(member), R(0.5)});
+  FUNC_PTR group = LEVEL_NODE(P_LEV, DATF_PROD, cond, IDENT(v));
+  group->STMT_SLOT(2) = COUNT();
+  double total = RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, group));
+  // Heads 1 and 5: observations 2, 3 and 6 are members, 4 is skipped.
+  EXPECT_EQ(CALLS(), 3);
+  EXPECT_NEAR(total, std::log(0.125) + std::log(0.5), 1e-15);
+  EXPECT_NEAR(ilik[3], std::log(0.125), 1e-15);  // where the condition failed
+  EXPECT_NEAR(ilik[5], std::log(0.5), 1e-15);    // the data ran out
+  EXPECT_EQ(freq, (std::vector<double>{0, 0, 0, 1, 0, 1}));
+}
+
+TEST_F(Likelihood, StatementListsRunAroundEachEvaluatedObservation) {
+  SYM_ENTRY_TYPE* v = COLUMN("v", {0.5, 0.25});
+  SYM_ENTRY_TYPE* x = VAR("x", S_REAL_);
+  // before: x := v * 2; after: x := 0, so the expression x sees the value
+  // set before it.
+  FUNC_PTR node = DATA_NODE(P_DATA, DATF_SUM, IDENT(x), ASSIGN(IDENT(x), TIMES(IDENT(v), R(2))),
+                            ASSIGN(IDENT(x), R(0)));
+  EXPECT_DOUBLE_EQ(RFUNC(node), 1.5);
+  EXPECT_EQ(GET_R_VALUE(x, 1), 0.0);
+}
+
+TEST_F(Likelihood, TraceLinesAtTheDebugLevels) {
+  SYM_ENTRY_TYPE* v = COLUMN("v", {0.5});
+  DEBUG = 11;
+  std::string text = CAPTURED([&] { RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, IDENT(v))); });
+  DEBUG = 0;
+  // The evaluator's own trace names the nodes it computed.
+  EXPECT_EQ(text,
+            "IDENTIFIER\n"
+            "illik = 0.50000000 Sum(illik) = -0.69314718\n"
+            "llik=-0.693147 lik=0.5000000 freq=1.0000000 Sllik=-0.693147\n"
+            "DATA\n");
+}
+
+}  // namespace
+}  // namespace tav
