@@ -1,0 +1,220 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <vector>
+
+#include "lang/symbols/settings.h"
+#include "platform/os.h"
+#include "platform_fixture.h"
+
+namespace tav {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(PlatformSplitParameters, BlanksTabsAndDoubleQuotesOnly) {
+  struct Case {
+    const char* params;
+    Words words;
+  } cases[] = {
+      {"a b\tc", {"a", "b", "c"}},
+      {"  lead  trail  ", {"lead", "trail"}},
+      {"\"b c\" d", {"b c", "d"}},
+      {"x\"y z\"w", {"xy zw"}},
+      {"\"\" e", {"", "e"}},
+      {"; | > $HOME `id` 'q r' \\n", {";", "|", ">", "$HOME", "`id`", "'q", "r'", "\\n"}},
+      {"\"open to the end", {"open to the end"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SPLIT_PARAMETERS(c.params), c.words) << c.params;
+}
+
+class PlatformPrograms : public ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    // Writes each argument in brackets, one per line, to the file $ARGS_OUT.
+    MakeScript("printargs", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$ARGS_OUT\"\n");
+  }
+
+  // The arguments the last run of printargs received.
+  std::string Arguments() const { return ReadFile(Path("args")); }
+};
+
+TEST_F(PlatformPrograms, ParametersReachTheProgramWithoutAShell) {
+  ScopedEnv out("ARGS_OUT", Path("args"));
+  EXPECT_EQ(DOCOMMAND(Path("printargs"), "a \"b c\"\t; $HOME `x` 'p q' *"), RUN_STARTED);
+  EXPECT_EQ(Arguments(), "[a]\n[b c]\n[;]\n[$HOME]\n[`x`]\n['p]\n[q']\n[*]\n");
+  EXPECT_EQ(RUN_PROGRAM(Path("printargs"), {"one arg", "$two"}), RUN_STARTED);
+  EXPECT_EQ(Arguments(), "[one arg]\n[$two]\n");
+  EXPECT_EQ(DOCOMMAND("./printargs", ""), RUN_STARTED);  // a name with '/' as given
+  EXPECT_EQ(Arguments(), "");
+}
+
+TEST_F(PlatformPrograms, ResultCodesOfStartingAProgram) {
+  MakeScript("exits3", "exit 3\n");
+  MakeScript("unrunnable", "exit 0\n", 0644);
+  MakeFile("garbage", std::string("\x01\x02\x03\x04 not a program\n"), 0755);
+  MakeDir("adir");
+  struct Case {
+    std::string command;
+    int32_t code;
+  } cases[] = {
+      {Path("exits3"), RUN_STARTED},  // the program's own exit code is not reported
+      {Path("missing"), RUN_NOT_FOUND},
+      {"tav-no-such-program-anywhere", RUN_NOT_FOUND},
+      {Path("adir"), RUN_NOT_FOUND},
+      {Path("unrunnable"), RUN_ACCESS_DENIED},
+      {Path("garbage"), RUN_BAD_FORMAT},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DOCOMMAND(c.command, ""), c.code) << c.command;
+}
+
+TEST_F(PlatformPrograms, ProgramNamesAreLookedUpOnAbsolutePathEntriesOnly) {
+  MakeDir("abs");
+  MakeDir("rel");
+  MakeDir("plain");
+  MakeScript("abs/tavprobe", "echo abs > \"$PROBE_OUT\"\n");
+  MakeScript("rel/tavprobe", "echo rel > \"$PROBE_OUT\"\n");
+  MakeScript("tavhere", "echo here > \"$PROBE_OUT\"\n");
+  MakeScript("plain/tavprobe2", "echo plain > \"$PROBE_OUT\"\n", 0644);
+  MakeScript("abs/tavprobe2", "echo abs2 > \"$PROBE_OUT\"\n");
+  ScopedEnv out("PROBE_OUT", Path("probe"));
+
+  {
+    ScopedEnv path("PATH", "rel::" + Path("abs") + ";/usr/bin:/bin");
+    EXPECT_EQ(FIND_PROGRAM("tavprobe"), Path("abs/tavprobe"));
+    EXPECT_EQ(DOCOMMAND("tavprobe", ""), RUN_STARTED);
+    EXPECT_EQ(ReadFile(Path("probe")), "abs\n");
+    EXPECT_EQ(DOCOMMAND("tavhere", ""), RUN_NOT_FOUND);  // never the current directory
+  }
+  {
+    ScopedEnv path("PATH", "rel:.:abs");
+    EXPECT_EQ(DOCOMMAND("tavprobe", ""), RUN_NOT_FOUND);
+  }
+  {
+    // An executable match later on PATH wins over a non-executable one; a
+    // non-executable match alone is reported as such.
+    ScopedEnv path("PATH", Path("plain") + ":" + Path("abs"));
+    EXPECT_EQ(DOCOMMAND("tavprobe2", ""), RUN_STARTED);
+    EXPECT_EQ(ReadFile(Path("probe")), "abs2\n");
+    ScopedEnv only("PATH", Path("plain"));
+    EXPECT_EQ(DOCOMMAND("tavprobe2", ""), RUN_ACCESS_DENIED);
+  }
+}
+
+TEST_F(PlatformPrograms, TraceNamesTheProgramAndItsParametersOnlyWhenItIsFound) {
+  ScopedEnv out("ARGS_OUT", Path("args"));
+  bool saved = DEBUG_EXEC;
+  DEBUG_EXEC = true;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(DOCOMMAND("tav-no-such-program-anywhere", "x"), RUN_NOT_FOUND);
+  EXPECT_EQ(DOCOMMAND(Path("printargs"), "p  q"), RUN_STARTED);
+  std::string trace = testing::internal::GetCapturedStdout();
+  DEBUG_EXEC = saved;
+  EXPECT_EQ(trace, "Executing command >" + Path("printargs") + "< with params >p  q<\n");
+}
+
+TEST_F(PlatformPrograms, AnEmptyCommandStartsTheUsersShell) {
+  MakeScript("myshell", "echo \"shell $#\" > \"$SHELL_OUT\"\n");
+  ScopedEnv out("SHELL_OUT", Path("shell"));
+  ScopedEnv shell("SHELL", Path("myshell"));
+  EXPECT_EQ(DOCOMMAND("", "ignored parameters"), RUN_STARTED);
+  EXPECT_EQ(ReadFile(Path("shell")), "shell 0\n");
+}
+
+TEST_F(PlatformPrograms, StartedProgramsInheritNoInternalDescriptor) {
+  std::FILE* reading = nullptr;
+  std::FILE* writing = nullptr;
+  ASSERT_TRUE(TAV_ASSIGNPIPE(reading, writing));
+  MakeScript("listfds", "ls /proc/$$/fd > \"$FDS_OUT\"\n");  // the shell's own descriptors
+  ScopedEnv out("FDS_OUT", Path("fds"));
+  EXPECT_EQ(DOCOMMAND(Path("listfds"), ""), RUN_STARTED);
+  std::string fds = ReadFile(Path("fds"));
+  for (int fd : {fileno(reading), fileno(writing)})
+    EXPECT_EQ(("\n" + fds).find("\n" + std::to_string(fd) + "\n"), std::string::npos) << fds;
+  std::fclose(reading);
+  std::fclose(writing);
+}
+
+TEST(PlatformFork, ChildAndParentTalkThroughAPipe) {
+  std::FILE* reading = nullptr;
+  std::FILE* writing = nullptr;
+  ASSERT_TRUE(TAV_ASSIGNPIPE(reading, writing));
+  EXPECT_NE(fcntl(fileno(reading), F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_NE(fcntl(fileno(writing), F_GETFD) & FD_CLOEXEC, 0);
+  int32_t pid = TAV_FORK();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::fprintf(writing, "%d %d\n", IS_FORKED_CHILD ? 1 : 0, TAV_GETPPID() == getppid() ? 1 : 0);
+    _exit(7);
+  }
+  std::fclose(writing);
+  EXPECT_FALSE(IS_FORKED_CHILD);
+  int32_t status = 0;
+  EXPECT_EQ(TAV_WAITPID(pid, &status, 0), pid);
+  EXPECT_EQ(WAIT_STATUS_FAILURE(status), "exit status 7");
+  char line[32] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, reading), nullptr);
+  EXPECT_STREQ(line, "1 1\n");
+  std::fclose(reading);
+  EXPECT_EQ(TAV_WAITPID(pid, &status, 0), -1);  // already reaped
+}
+
+TEST(PlatformFork, BufferedOutputIsWrittenOnceOnly) {
+  char name[] = "/tmp/tav-fork-XXXXXX";
+  int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::FILE* f = std::fopen(name, "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("written before the fork", f);
+  int32_t pid = TAV_FORK();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::fclose(f);  // would write the text a second time if it were still buffered
+    _exit(0);
+  }
+  int32_t status = -1;
+  ASSERT_EQ(TAV_WAITPID(pid, &status, 0), pid);
+  EXPECT_EQ(WAIT_STATUS_FAILURE(status), "");
+  std::fclose(f);
+  EXPECT_EQ(ReadFile(name), "written before the fork");
+  std::remove(name);
+}
+
+TEST(PlatformFork, FailuresOfChildrenAreNamed) {
+  int32_t pid = TAV_FORK();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGTERM, SIG_DFL);
+    raise(SIGTERM);
+    _exit(0);
+  }
+  int32_t status = 0;
+  ASSERT_EQ(TAV_WAITPID(pid, &status, 0), pid);
+  EXPECT_EQ(WAIT_STATUS_FAILURE(status), "signal 15 (Terminated)");
+}
+
+TEST(PlatformProcesses, IdentityAndLimits) {
+  EXPECT_EQ(TAV_GETPID(), static_cast<int32_t>(getpid()));
+  EXPECT_EQ(TAV_GETPPID(), static_cast<int32_t>(getppid()));
+  errno = ENOENT;
+  EXPECT_EQ(TAV_GETUNIXERRORSTR(), "No such file or directory");
+  {
+    ScopedEnv fixed("TAV_TEST_PLATFORM", "1");
+    INIT_HARDWARE();
+    EXPECT_EQ(GETMAXCHILDREN(), 2);
+  }
+  INIT_HARDWARE();
+  EXPECT_EQ(GETMAXCHILDREN(), static_cast<int32_t>(sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+}  // namespace
+}  // namespace tav
