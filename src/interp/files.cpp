@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "driver/fatal.h"
 #include "lang/limits.h"
@@ -21,6 +22,11 @@ TAV_FILE STANDARD_INPUT{stdin, FM_READ, true, 0, {}};
 TAV_FILE STANDARD_OUTPUT{stdout, FM_WRITE, true, 0, {}};
 
 namespace {
+
+// Every stream opened for writing and not yet closed, whether or not a
+// record still holds it (a routine's local FILE variable goes with its
+// activation), so that the end of the run can check that all output arrived.
+std::vector<std::FILE*> WRITING_STREAMS;
 
 bool IS_OPEN(const TAV_FILE* file) { return file->FP != nullptr && file->MODE != FM_CLOSED; }
 
@@ -50,10 +56,12 @@ int32_t CLOSE_CODE(TAV_FILE* file) {
   if (!IS_OPEN(file)) return CODE_NOT_OPEN;
   bool reading = file->MODE == FM_READ;
   int result = 0;
-  if (!file->CONSOLE)
+  if (!file->CONSOLE) {
+    std::erase(WRITING_STREAMS, file->FP);
     result = std::fclose(file->FP);
-  else if (!reading)
+  } else if (!reading) {
     result = std::fflush(file->FP);
+  }
   int err = errno;
   file->FP = nullptr;
   file->MODE = FM_CLOSED;
@@ -93,6 +101,7 @@ int32_t OPEN_CODE(TAV_FILE* file, std::string_view name, FILE_MODE mode, const c
   file->FP = fp;
   file->MODE = mode;
   file->CONSOLE = false;
+  if (mode == FM_WRITE) WRITING_STREAMS.push_back(fp);
   REGISTER_FLUSH_AT_EXIT();
   return 0;
 }
@@ -178,6 +187,9 @@ void DO_OPEN_OUTFILE(std::string_view name, bool initial) {
 }
 
 void CLOSE_SYSTEM_FILES() {
+  for (std::FILE* stream : WRITING_STREAMS)
+    if (std::fflush(stream) != 0) CHECK_WRITING(ERRNO_TO_CODE(errno, false));
+  if (std::fflush(stdout) != 0) CHECK_WRITING(ERRNO_TO_CODE(errno, false));
   FILE_STUFF(&FOUTPUT, "", IPR_CLOSE, false);
   FILE_STUFF(&FOUTFILE, "", IPR_CLOSE, false);
   if (FIND_SYM_P("PLOTFILENAME") != nullptr) FILE_STUFF(&FPLOT, "", IPR_CLOSE, false);

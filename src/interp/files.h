@@ -6,7 +6,8 @@
 // Calls: platform/os and platform/files (error codes, end-of-file test),
 // lang/symbols (OUTFILENAME, VERBOSE, the system's file built-ins),
 // driver/fatal (IOERRCHECK, the data errors of reading, the exit hook).
-// State: the console records STANDARD_INPUT and STANDARD_OUTPUT (below).
+// State: the console records STANDARD_INPUT and STANDARD_OUTPUT (below), and
+// the streams opened for writing (files.cpp).
 #pragma once
 
 #include <cstdint>
@@ -50,9 +51,12 @@ void FLUSH_FILE(TAV_FILE* file);
 // and a file named again is emptied.  An empty name is standard output.
 void DO_OPEN_OUTFILE(std::string_view name, bool initial);
 
-// Closes the system's files at the normal end of a run, in order: standard
-// output, the output file, the plot file, the plot-data file.  Failures are
-// not reported.
+// The normal end of a run.  First everything still held for a file opened
+// for writing, or for standard output, is written out, and a failure there
+// is the fatal "writing to a file" error: a run whose output was lost never
+// ends as a success.  Then the system's files are closed, in order, without
+// reporting: standard output, the output file, the plot file, the plot-data
+// file.
 void CLOSE_SYSTEM_FILES();
 
 // ---- Reading ----

@@ -265,5 +265,27 @@ TEST_F(TextFiles, TheSystemFilesAreClosedAtTheEnd) {
   EXPECT_EQ(CONTENT(out), "complete");
 }
 
+TEST_F(TextFiles, OutputThatNeverArrivedIsAFailureNotASuccess) {
+  // The device accepts every open and refuses every byte written out.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_EXIT(DIE_REPORTING({
+                TAV_FILE full{};
+                FILE_STUFF(&full, "/dev/full", IPR_OPENWRITE, true);
+                WRITELN_FILE(&full, "lost");
+                FILE_STUFF(&full, "", IPR_CLOSE, true);
+              }),
+              testing::ExitedWithCode(EXIT_ERROR),
+              REPORT("run time", "closing FILE  : Disk write error"));
+  // A file the program never closed is checked at the end of the run.
+  EXPECT_EXIT(DIE_REPORTING({
+                TAV_FILE full{};
+                FILE_STUFF(&full, "/dev/full", IPR_OPENWRITE, true);
+                WRITELN_FILE(&full, "lost");
+                CLOSE_SYSTEM_FILES();
+              }),
+              testing::ExitedWithCode(EXIT_ERROR),
+              REPORT("run time", "writing to a file  : Disk write error"));
+}
+
 }  // namespace
 }  // namespace tav
