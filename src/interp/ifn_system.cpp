@@ -206,17 +206,10 @@ double NOW_VALUE() {
          clock.HUNDREDTHS / 100.0;
 }
 
-int32_t FORK_VALUE() {
-  std::fflush(nullptr);
-  return static_cast<int32_t>(fork());
-}
+// Through the platform layer, so that the child lets go of the terminal.
+int32_t FORK_VALUE() { return TAV_FORK(); }
 
-int32_t WAITPID_VALUE(int32_t pid) {
-  pid_t r;
-  while ((r = waitpid(static_cast<pid_t>(pid), nullptr, 0)) < 0 && errno == EINTR) {
-  }
-  return static_cast<int32_t>(r);
-}
+int32_t WAITPID_VALUE(int32_t pid) { return TAV_WAITPID(pid, nullptr, 0); }
 
 SHORTSTRING FSEARCH_VALUE(std::string_view name, std::string_view dirlist) {
   std::string file(name);
