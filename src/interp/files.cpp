@@ -180,8 +180,10 @@ void DO_OPEN_OUTFILE(std::string_view name, bool initial) {
     if (IS_OPEN(&FOUTFILE) && FOUTFILE.MODE == FM_WRITE && NAME_OF(&FOUTFILE) == name) return;
     if (IS_OPEN(&FOUTFILE)) FILE_STUFF(&FOUTFILE, "", IPR_CLOSE, false);
   } else {
-    if (VERBOSE) std::printf("Opening OUTFILE %.*s for writing\n", static_cast<int>(name.size()), name.data());
-    FILE_STUFF(&FOUTFILE, "", IPR_CLOSE, true);
+    if (VERBOSE)
+      std::printf("Opening OUTFILE %.*s for writing\n", static_cast<int>(name.size()), name.data());
+    // An output file the program has closed itself is complete already.
+    if (IS_OPEN(&FOUTFILE)) FILE_STUFF(&FOUTFILE, "", IPR_CLOSE, true);
   }
   FILE_STUFF(&FOUTFILE, name, IPR_OPENWRITE, true);
 }

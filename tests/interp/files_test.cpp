@@ -255,6 +255,19 @@ TEST_F(TextFiles, OutfileTellsWhatItOpensWhenVerbose) {
   EXPECT_EQ(CONTENT(out), "");
 }
 
+TEST_F(TextFiles, AnOutputFileTheProgramClosedIsReplacedWithoutComplaint) {
+  std::string first = PATH("first.out");
+  std::string second = PATH("second.out");
+  DO_OPEN_OUTFILE(first, false);
+  WRITELN_FILE(&FOUTFILE, "one");
+  FILE_STUFF(&FOUTFILE, "", IPR_CLOSE, true);
+  DO_OPEN_OUTFILE(second, false);
+  WRITELN_FILE(&FOUTFILE, "two");
+  FLUSH_FILE(&FOUTFILE);
+  EXPECT_EQ(CONTENT(first), "one\n");
+  EXPECT_EQ(CONTENT(second), "two\n");
+}
+
 TEST_F(TextFiles, TheSystemFilesAreClosedAtTheEnd) {
   std::string out = PATH("end.out");
   DO_OPEN_OUTFILE(out, false);
