@@ -34,8 +34,9 @@ void READ_KEY_SEAM();
 void INIT_KBCATCH();
 void DEINIT_KBCATCH();
 // FALSE in batch mode and in a forked child; otherwise TRUE when USERDEBUG
-// is set or a key was pressed.  Never waits; every waiting key is discarded,
-// so one press counts once.
+// is set or a key was pressed while keys are caught (between INIT_KBCATCH
+// and DEINIT_KBCATCH).  Never waits; every waiting key is discarded, so one
+// press counts once.
 bool IS_KEYPRESSED();
 // Waits for one key and returns its character (KEY_END when none can come).
 char TAVGETCHAR();
