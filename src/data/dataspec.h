@@ -3,6 +3,7 @@
 // KEEPIF/DROPIF tests, and after reading the observation counts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct DATA_VARS_TYPE {
   std::vector<int32_t> ON_LINE;
   std::vector<KEEP_TYPE*> KEEPL;
   std::vector<FUNC_PTR> XFORM;
+  // The statistics variables of each variable (x.SUM ... x.MAX), indexed by
+  // DSTATS_TYPE; the reader binds them to the column's statistics.
+  std::vector<std::array<SYM_ENTRY_TYPE*, DSTAT_END>> STATS;
   double* ILIK = nullptr;  // per-observation likelihood terms, when attached
   double* FREQ = nullptr;  // per-observation frequencies, when attached
   SYM_ENTRY_TYPE* FREQDAT = nullptr;

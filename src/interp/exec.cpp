@@ -1,15 +1,17 @@
 // The statement executor: statement lists with their error positions and
 // outcomes, assignments with conversions, IF, REPEAT, WHILE, FOR in every
 // style, compound and timing blocks, user-procedure calls, and the printing
-// of one expression for the calculator modes.  DATA, MODEL and the plot
-// statements stop in one place until their modules exist; the statements of
-// a parallel block or loop run in order in this process.
+// of one expression for the calculator modes.  DATA statements go to the
+// data reader; MODEL and the plot statements stop in one place until their
+// modules exist; the statements of a parallel block or loop run in order in
+// this process.
 #include "interp/exec.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "data/datareader.h"
 #include "driver/fatal.h"
 #include "interp/eval.h"
 #include "interp/ifn.h"
@@ -38,7 +40,6 @@ bool IS_DATA(const SYM_ENTRY_TYPE* v) { return (v->SPCL & SPECIAL_BIT(SP_ISDATA)
 [[noreturn]] void UNAVAILABLE_STATEMENT(const STATEMENT_TYPE* statement) {
   const char* keyword = "";
   switch (statement->WHATSTA) {
-    case ST_DATA: keyword = "DATA"; break;
     case ST_MODEL: keyword = "MODEL"; break;
     case ST_PLOT: keyword = "PLOT"; break;
     case ST_MULTIPLOT: keyword = "MULTIPLOT"; break;
@@ -245,7 +246,7 @@ XRESULT EXECUTE_STATEMENT(const STATEMENT_TYPE* st) {
     case ST_CONTINUE: TRACE(st->LINENO, ": CONTINUE"); return X_CONTINUE;
     case ST_EXIT: TRACE(st->LINENO, ": EXIT"); return X_EXIT;
     case ST_CALL_USERPROC: return EXECUTE_CALLUPROC(st);
-    case ST_DATA:
+    case ST_DATA: READDATA(st->D); return X_OK_;
     case ST_MODEL:
     case ST_PLOT:
     case ST_MULTIPLOT:

@@ -508,6 +508,8 @@ void PARSE_EXPR(FUNC_PTR& slot) {
     binary_node(slot, fn, SIMPLE_EXPRESSION);
 }
 
+void PARSE_SIMPLE_EXPR(FUNC_PTR& slot) { SIMPLE_EXPRESSION(slot); }
+
 void PARSE_BEXPR(FUNC_PTR& slot) {
   PARSE_EXPR(slot);
   if (slot->FTYPE != S_BOOL) SYNTAXERROR("Boolean expression was expected ");

@@ -57,6 +57,9 @@ void SET_FUNC_TYPE(FUNC_PTR node, SYM_TYPE ftype, SYM_TYPE atype);
 // Expressions.
 void PARSE_EXPR(FUNC_PTR& slot);
 void PARSE_BEXPR(FUNC_PTR& slot);
+// A simple expression: no comparison, so that an "=" after it is left alone
+// (the FIELD and LINE numbers of a DATA statement).
+void PARSE_SIMPLE_EXPR(FUNC_PTR& slot);
 // An expression naming a REAL scalar symbol (a REAL variable, a real
 // literal, or a REAL array named whole); returns the symbol.
 SYM_ENTRY_TYPE* PARSE_SCALAR_SYM();

@@ -18,6 +18,13 @@ constexpr int VERSION_PATCH = 17;
 constexpr int32_t DEFAULT_MAX_RECURSION = 10000;
 constexpr int32_t MAX_PARSE_DEPTH = 10000;
 
+// Most parameters (or bracketed groups) one WITH list may group: the list
+// generates 2^n runs, each with its own result variables.
+constexpr int32_t MAX_WITH_GROUPED = 16;
+
+// Lines one observation record of a data file may span.
+constexpr int32_t MAX_LINES_PER_OBS = 65535;
+
 // Most free parameters one model run may fit.
 constexpr int32_t MAX_PARAMS = 6000;
 

@@ -22,6 +22,12 @@ using REAL_REFS = std::vector<double*>;
 // What a parameter is in the run in progress: only free ones are fitted.
 enum PARAM_CLASS : uint8_t { PARAM_UNDEF, PARAM_FREE, PARAM_HAZ, PARAM_REDUCED };
 
+// A parameter's P_PARAM node (PARAMF; also the node of a HAZARD clause):
+// V is the parameter; slot 1 an identifier node on an INTEGER temporary
+// holding the FORM_TYPES code; slot 2 one on an INTEGER temporary holding the
+// number of covariate pairs; the pairs follow as real slots 3 and 4, 5 and
+// 6, ... (covariate expression, coefficient expression), so NARGS() is
+// 2 + 2 * pairs.
 struct MODEL_PARAM_TYPE {
   SYM_ENTRY_TYPE* P = nullptr;        // the parameter (REAL, SP_MODELPARAM)
   FUNC_PTR PARAMF = nullptr;          // the P_PARAM node that declared it

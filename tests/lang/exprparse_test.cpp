@@ -322,7 +322,8 @@ TEST_F(ExprParse, DistributionTerms) {
   EXPECT_EXIT(DIES_REPORTING(EXPR("PDF NORMAL (t) 0, 1, 2 END")), testing::ExitedWithCode(1),
               LITERALLY("The bad token is: 2\nOne of the following was expected: \n    END\n"));
   EXPECT_EXIT(DIES_REPORTING(EXPR("PDF NORMAL (t) 0, 1 HAZARD")), testing::ExitedWithCode(1),
-              LITERALLY("PARAM clauses are not supported yet\n"));
+              LITERALLY("Unexpectedly came to end of file\nOne of the following was expected: \n"
+                        "    END\n"));
 }
 
 TEST_F(ExprParse, EmbeddedStatements) {

@@ -314,11 +314,6 @@ TEST_F(StmtParse, UnknownStatementBeginning) {
               testing::ExitedWithCode(1), LITERALLY("Unknown statement beginning 5\n"));
 }
 
-TEST_F(StmtParse, DataAndModelAreNotParsedYet) {
-  EXPECT_STATEMENT_ERROR("DATA x FIELD 1 END", "DATA and MODEL statements are not supported yet");
-  EXPECT_STATEMENT_ERROR("PMODEL END", "DATA and MODEL statements are not supported yet");
-}
-
 TEST_F(StmtParse, IncludeContinuesTheList) {
   char name[] = "/tmp/tav-inc-XXXXXX";
   int fd = mkstemp(name);
