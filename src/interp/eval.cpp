@@ -1,13 +1,15 @@
 // The seven evaluators: node-kind dispatch, coercion on entry, variables and
 // subscripts, conditional expressions, expressions carrying statements, and
 // user-function calls with their argument binding.  Intrinsic functions go to
-// the per-type dispatchers of ifn_*.cpp; the numerical operators and the
-// likelihood kinds each stop in one place until their modules exist.
+// the per-type dispatchers of ifn_*.cpp, the distribution kinds to
+// dist/nodes; the numerical operators stop in one place until their module
+// exists.
 #include "interp/eval.h"
 
 #include <cstdio>
 #include <string>
 
+#include "dist/nodes.h"
 #include "driver/fatal.h"
 #include "interp/exec.h"
 #include "interp/ifn.h"
@@ -28,11 +30,6 @@ const char* KIND_NAME(const FUNC_REC* node) { return PART_INFO[node->FUNC].NAME;
 // The numerical operators (integrals, derivatives, roots, minima, sums and
 // products) are not part of this build yet.
 [[noreturn]] void NUMERICAL_OPERATOR(const FUNC_REC* node) {
-  RUN_ERROR(std::string(KIND_NAME(node)) + " is not available in this build");
-}
-
-// Nor are the likelihood and distribution kinds.
-[[noreturn]] void LIKELIHOOD_TERM(const FUNC_REC* node) {
   RUN_ERROR(std::string(KIND_NAME(node)) + " is not available in this build");
 }
 
@@ -166,7 +163,7 @@ double RFUNC_NODE(const FUNC_REC* node) {
     case P_PHAZARD:
     case P_PPDF:
     case P_QUANT:
-    case P_QDF: LIKELIHOOD_TERM(node);
+    case P_QDF: return DF_NODE_VALUE(node);
     default: RUN_ERROR(std::string("Calling real func ") + KIND_NAME(node));
   }
 }
@@ -190,7 +187,7 @@ COMPLEX CXFUNC_NODE(const FUNC_REC* node) {
     case P_PREASSIGN:
       RUN_EMBEDDED(node->STMT_SLOT(1));
       return CXFUNC(node->SLOT(2));
-    case P_PDF: LIKELIHOOD_TERM(node);
+    case P_PDF: return COMPLEX{CALLPDF(node), 0.0};
     default: RUN_ERROR(std::string("Calling complex func ") + KIND_NAME(node));
   }
 }

@@ -304,9 +304,6 @@ TEST_F(Eval, KindsNotInThisBuildStopInOnePlace) {
   FUNC_PTR integral = NODE(P_INTEGRATE, S_REAL_, S_REAL_, 0, {});
   EXPECT_EXIT(DIE_REPORTING(RFUNC(integral)), testing::ExitedWithCode(EXIT_ERROR),
               REPORT("run time", "INTEGRATE is not available in this build"));
-  FUNC_PTR pdf = NODE(P_PDF, S_REAL_, S_REAL_, DF_NORMAL, {});
-  EXPECT_EXIT(DIE_REPORTING(RFUNC(pdf)), testing::ExitedWithCode(EXIT_ERROR),
-              REPORT("run time", "PDF is not available in this build"));
   FUNC_PTR data = NODE(P_DATA, S_REAL_, S_REAL_, 0, {});
   EXPECT_EXIT(DIE_REPORTING(BFUNC(data)), testing::ExitedWithCode(EXIT_ERROR),
               REPORT("run time", "Calling boolean func DATA"));

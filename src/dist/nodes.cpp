@@ -1,0 +1,126 @@
+// The distribution nodes: argument evaluation in slot order (times or
+// probability and window, parameters, hazard multiplier), then the
+// likelihood or quantile of the distribution dispatch.
+// Calls: interp/eval, dist/dispatch, dist/quantile, lang/symbols/settings.
+// State: none.
+#include "dist/nodes.h"
+
+#include <string>
+
+#include "dist/dispatch.h"
+#include "dist/quantile.h"
+#include "driver/fatal.h"
+#include "interp/eval.h"
+#include "lang/symbols/settings.h"
+#include "numlib/mathrules.h"
+
+namespace tav {
+
+namespace {
+
+// Slots of the quantile-family nodes.
+constexpr int SLOT_Q = 1;
+constexpr int SLOT_LEFT = 2;
+constexpr int SLOT_RIGHT = 3;
+constexpr int SLOT_TOL = 4;
+constexpr int SLOT_MAXITER = 5;
+constexpr int QUANTILE_LEAD_SLOTS = 5;
+
+bool FILLED(const FUNC_REC* F, int k) { return k <= F->NARGS() && F->SLOT(k) != nullptr; }
+
+double VALUE_OR(const FUNC_REC* F, int k, double absent) {
+  return FILLED(F, k) ? RFUNC(F->SLOT(k)) : absent;
+}
+
+// The N parameters from slot first on, then the hazard multiplier (1 without
+// a HAZARD clause or when the law takes none).
+void READ_PARAMETERS(const FUNC_REC* F, DF_TYPE df, int first, double* p, double& h) {
+  const DF_INFO_REC& info = DF_INFO[df];
+  for (int i = 0; i < MAX_DF_PARAMS; ++i) p[i] = 0;
+  for (int i = 0; i < info.N; ++i) p[i] = VALUE_OR(F, first + i, 0);
+  h = info.HASHAZ ? VALUE_OR(F, first + info.N, 1) : 1;
+}
+
+DF_TYPE DF_OF(const FUNC_REC* F) { return static_cast<DF_TYPE>(F->SUBFUNC); }
+
+}  // namespace
+
+double CALLPDF(const FUNC_REC* F) {
+  DF_TYPE df = DF_OF(F);
+  const int ntime = DF_INFO[df].N_TIME;
+  double t[MAX_DF_VARS] = {};
+  int given = 0;
+  for (int k = 1; k <= ntime; ++k) {
+    if (!FILLED(F, k)) continue;
+    t[k - 1] = RFUNC(F->SLOT(k));
+    ++given;
+  }
+  double p[MAX_DF_PARAMS];
+  double h;
+  READ_PARAMETERS(F, df, ntime + 1, p, h);
+  return DF_LIKELIHOOD(df, given, t, p, h);
+}
+
+// The window's points are the truncation times; a discrete law keeps its own
+// form, whose window holds its left point as the quantile's does.
+double CALLPPDF(const FUNC_REC* F, double Q) {
+  DF_TYPE df = DF_OF(F);
+  double t[MAX_DF_VARS] = {Q, Q, 0, 0};
+  int given = 2;
+  if (FILLED(F, SLOT_LEFT)) {
+    t[2] = RFUNC(F->SLOT(SLOT_LEFT));
+    ++given;
+  }
+  if (FILLED(F, SLOT_RIGHT)) {
+    t[3] = RFUNC(F->SLOT(SLOT_RIGHT));
+    ++given;
+  }
+  double p[MAX_DF_PARAMS];
+  double h;
+  READ_PARAMETERS(F, df, QUANTILE_LEAD_SLOTS + 1, p, h);
+  return DF_LIKELIHOOD(df, given, t, p, h);
+}
+
+double CALLQUANTILE(const FUNC_REC* F) {
+  DF_TYPE df = DF_OF(F);
+  QUANTILE_ARGS args;
+  args.Q = RFUNC(F->SLOT(SLOT_Q));
+  args.LEFT = -NUMERICINFIN;
+  args.RIGHT = NUMERICINFIN;
+  if (FILLED(F, SLOT_LEFT)) {
+    args.LEFT = args.BRACKET_LEFT = RFUNC(F->SLOT(SLOT_LEFT));
+    args.NBOUNDS = 1;
+  }
+  if (FILLED(F, SLOT_RIGHT)) {
+    args.RIGHT = args.BRACKET_RIGHT = RFUNC(F->SLOT(SLOT_RIGHT));
+    args.NBOUNDS = 2;
+  }
+  args.TOL = VALUE_OR(F, SLOT_TOL, MAX(MACHINEEPSILON, FIND_EPS));
+  args.MAXITER = FILLED(F, SLOT_MAXITER) ? static_cast<int32_t>(RFUNC(F->SLOT(SLOT_MAXITER)))
+                                         : FIND_MAXITS;
+  READ_PARAMETERS(F, df, QUANTILE_LEAD_SLOTS + 1, args.P, args.H);
+  return DF_QUANTILE(df, args);
+}
+
+double CALLPPDFFUNC(const FUNC_REC* F) { return CALLPPDF(F, CALLQUANTILE(F)); }
+
+double CALLQDF(const FUNC_REC* F) { return 1 / CALLPPDFFUNC(F); }
+
+double CALLPHAZARD(const FUNC_REC* F) {
+  double q = RFUNC(F->SLOT(SLOT_Q));
+  if (q == 1) return NUMERICINFIN;
+  return CALLPPDFFUNC(F) / (1 - q);
+}
+
+double DF_NODE_VALUE(const FUNC_REC* F) {
+  switch (F->FUNC) {
+    case P_PDF: return CALLPDF(F);
+    case P_PPDF: return CALLPPDFFUNC(F);
+    case P_QDF: return CALLQDF(F);
+    case P_PHAZARD: return CALLPHAZARD(F);
+    case P_QUANT: return CALLQUANTILE(F);
+    default: FATALERROR(E_RUN, std::string("Calling real func ") + PART_INFO[F->FUNC].NAME);
+  }
+}
+
+}  // namespace tav
