@@ -206,6 +206,13 @@ std::string REALSTRING(double x, int32_t w, int32_t d) {
   return CUT(AUTOMATIC(x, w, d));
 }
 
+std::string DEFAULTREALSTRING(double x) {
+  if (ISNAN(x)) return "NaN";
+  if (ISINF(x)) x = NUMERICINFIN;
+  if (ISNEGINF(x)) x = -NUMERICINFIN;
+  return SCIENTIFIC(x, FULL_SCI_WIDTH);
+}
+
 std::string CXSTRING(COMPLEX z, int32_t w, int32_t d) {
   std::string r = REALSTRING(z.RE, w, d);
   if (z.IM >= 0) return CUT(r + "+" + REALSTRING(z.IM, w, d) + "i");

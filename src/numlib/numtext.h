@@ -13,6 +13,11 @@ namespace tav {
 // decimals; otherwise automatic notation with at least d significant digits
 // below 1, filling the width.
 std::string REALSTRING(double x, int32_t w, int32_t d);
+// The default real text form of the files tav writes for itself to read back
+// (restart and result files): scientific notation in 22 characters with 15
+// significant digits, " 3.14159265358979E+000".  Infinities are written as
+// the finite numeric infinity, so the text always reads back as a number.
+std::string DEFAULTREALSTRING(double x);
 std::string CXSTRING(COMPLEX z, int32_t w, int32_t d);
 std::string CXGNUSTRING(COMPLEX z, int32_t w, int32_t d);
 std::string INT2STR(int32_t n, int32_t w);

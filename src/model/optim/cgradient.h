@@ -1,0 +1,47 @@
+// The conjugate-gradient search (METHOD "CGRADIENT1", Fletcher-Reeves, or
+// "CGRADIENT2", Polak-Ribiere): one-sided finite-difference gradients that
+// never leave the box, each direction minimized with Brent's method over the
+// part of its line inside the box.
+// Calls: model/optim/common, lang/symbols/symtab (the METHOD built-in).
+// State: none beyond one call's work arrays.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/model.h"
+
+namespace tav {
+
+// Kind of one finite difference.
+enum DIFF_METHOD : uint8_t { DIFF_FORWARD, DIFF_BACKWARD };
+
+// The optimizer; arguments as described in model/optim/common.h, the change
+// of the objective being called RELX here.
+void C_GRADIENT(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
+                const REAL_REFS& P, double& LLIK, double& RELX, int32_t& ITER, int32_t& EVALS,
+                int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M);
+
+// The iterations from the start point P.  G, H, XI, XT: NP entries each.
+void C_GRAD(uint16_t NP, const REAL_REFS& MINV, const REAL_REFS& MAXV, const REAL_REFS& P,
+            std::vector<double>& XT, double& LLIK, double& RELX, int32_t& ITER, int32_t& EVALS,
+            int32_t STARTTIME, int32_t STARTDAY, int32_t& ZFLAG, bool METHOD1,
+            std::vector<double>& G, std::vector<double>& H, std::vector<double>& XI,
+            MODEL_TYPE* M);
+
+// The objective at P into LOGLIK and its finite-difference gradient into G.
+void CALCFG(uint16_t N_PARS, const REAL_REFS& P, const REAL_REFS& MINV, const REAL_REFS& MAXV,
+            std::vector<double>& G, double& LOGLIK, int32_t& EVALS, MODEL_TYPE* M);
+
+// Minimizes along XI inside the box, moves P to the minimum, leaves the step
+// taken in XI and the objective there in LLIK.
+void LINEAR_MINIMIZE(const REAL_REFS& P, const REAL_REFS& MINV, const REAL_REFS& MAXV,
+                     std::vector<double>& XT, std::vector<double>& XI, uint16_t NP, double& LLIK,
+                     int32_t& EVALS, const int32_t& MAXEVALS, MODEL_TYPE* M);
+
+// The steps t for which P + t * XI stays inside the box: AX the largest, CX
+// the smallest, BX their midpoint.
+void BRACKET_MINIMUM(double& AX, double& BX, double& CX, uint16_t NP, const REAL_REFS& P,
+                     const REAL_REFS& MINV, const REAL_REFS& MAXV, const std::vector<double>& XI);
+
+}  // namespace tav

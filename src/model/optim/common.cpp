@@ -1,0 +1,214 @@
+// Services every optimizer shares (see common.h).
+#include "model/optim/common.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "driver/fatal.h"
+#include "lang/symbols/catalog.h"
+#include "lang/symbols/settings.h"
+#include "model/objective.h"
+#include "model/runstate.h"
+#include "numlib/dates.h"
+#include "numlib/mathrules.h"
+#include "numlib/numtext.h"
+#include "platform/os.h"
+
+namespace tav {
+
+OBJECTIVE_FN OBJECTIVE = FUNC;
+
+namespace {
+
+// Trace level from which the bounded objective reports a violated bound.
+constexpr int32_t BOUNDS_TRACE_LEVEL = 6;
+
+// x with the sign of s (a zero s counts as positive).
+double WITH_SIGN(double x, double s) { return s >= 0 ? std::fabs(x) : -std::fabs(x); }
+
+std::string RESTART_TEXT(uint16_t NP, const REAL_REFS& P) {
+  std::string text;
+  for (uint16_t i = 0; i < NP; ++i) text += DEFAULTREALSTRING(*P[i]) + "\n";
+  return text;
+}
+
+[[noreturn]] void RESTART_FAILED(int err) {
+  IOERRCHECK(ERRNO_TO_CODE(err != 0 ? err : EIO, false), "writing restart FILE", STARTNAME);
+  TAV_EXIT(EXIT_ERROR);  // not reached: IOERRCHECK stops on every error code
+}
+
+// The restart file is written whole under a fresh name beside it and then
+// renamed over it, so an interrupted run never leaves a half-written file for
+// the next run to read.
+void WRITE_RESTART_FILE(uint16_t NP, const REAL_REFS& P) {
+  std::string temporary = STARTNAME + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) RESTART_FAILED(errno);
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, static_cast<mode_t>(0666) & ~mask);  // the mode a plain create would give
+  std::string text = RESTART_TEXT(NP, P);
+  FILE* f = fdopen(fd, "w");
+  bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  int err = errno;
+  if (f != nullptr) {
+    if (std::fclose(f) != 0 && ok) {
+      ok = false;
+      err = errno;
+    }
+  } else {
+    close(fd);
+  }
+  if (ok && std::rename(temporary.c_str(), STARTNAME.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    unlink(temporary.c_str());
+    RESTART_FAILED(err);
+  }
+}
+
+// f(u) of the line minimizer: parameter IDX set to u, or the step u along XI.
+double LINE_OBJECTIVE(double u, const REAL_REFS& PA, std::vector<double>& XT,
+                      const std::vector<double>& XI, uint16_t IDX, uint16_t NDIM, int32_t& EVALS,
+                      MODEL_TYPE* M) {
+  if (IDX == 0) return DIRECTION_FUNC(u, NDIM, PA, XT, XI, EVALS, M);
+  *PA[IDX - 1] = u;
+  return OBJECTIVE(NDIM, PA, EVALS, M);
+}
+
+}  // namespace
+
+int32_t RUNNINGTIME(int32_t STARTTIME, int32_t STARTDAY) {
+  int32_t time_now = 0;
+  int32_t day_now = 0;
+  GETSTARTTIME(time_now, day_now);
+  return (day_now - STARTDAY) * SECONDSPERDAY + time_now - STARTTIME;
+}
+
+void IS_DONE(uint16_t NP, const REAL_REFS& P, int32_t ITER, int32_t EVAL, int32_t STARTTIME,
+             int32_t STARTDAY, int32_t& ZFLAG) {
+  if (ITER >= MAXITER) {
+    ZFLAG = ZSTAT_MAXITER;
+  } else if (EVAL >= MAXEVALS) {
+    ZFLAG = ZSTAT_MAXEVALS;
+  } else if (MAXTIME >= 1) {
+    if (RUNNINGTIME(STARTTIME, STARTDAY) > MAXTIME) ZFLAG = ZSTAT_MAXTIME;
+  } else if (TERMFILE && EXISTS(TERMFILENAME)) {
+    ZFLAG = ZSTAT_TERMFILE;
+  }
+  if (WRITESTARTFILE) WRITE_RESTART_FILE(NP, P);
+}
+
+bool DOPRINT(int32_t ITER) {
+  return VERBOSE || (ITERATION_PRINT >= 1 && ITER % ITERATION_PRINT == 0);
+}
+
+void PARTIALOUTPUT(const REAL_REFS& P, uint16_t N, int32_t EVALS, int32_t ITS, double LIK,
+                   double DELTA) {
+  std::string line = std::to_string(ITS) + " (" + std::to_string(EVALS) + ")" + " ll: " +
+                     REALSTRING(-LIK, 10, 2) + " del: " + REALSTRING(DELTA, 10, 4);
+  std::string values = " P: ";
+  for (uint16_t i = 0; i < N; ++i) values += REALSTRING(*P[i], 9, 3) + " ";
+  std::printf("%s\n%s\n", line.c_str(), values.c_str());
+}
+
+// LARGEST_LIKELIHOOD is far above any objective a model can give (each
+// observation adds at most LARGEST_LLIKELIHOOD), so a point outside the box
+// never looks better than one inside.
+double PSEUDOLIKELIHOOD(double distance) {
+  return LARGEST_LIKELIHOOD + std::log(distance + 1);
+}
+
+double CONSTRAIN_FUNC(uint16_t NP, const REAL_REFS& P, const REAL_REFS& MINP,
+                      const REAL_REFS& MAXP, int32_t& EVALS, MODEL_TYPE* M) {
+  for (uint16_t i = 0; i < NP; ++i) {
+    bool below = *P[i] < *MINP[i];
+    if (!below && !(*P[i] > *MAXP[i])) continue;
+    if (DEBUG >= BOUNDS_TRACE_LEVEL) {
+      std::printf("Param %d%s.  Returning a large pseudolikelihood\n", i + 1,
+                  below ? " < LOW" : " > HIGH");
+    }
+    return PSEUDOLIKELIHOOD(std::fabs(*P[i] - (below ? *MINP[i] : *MAXP[i])));
+  }
+  return OBJECTIVE(NP, P, EVALS, M);
+}
+
+double DIRECTION_FUNC(double X, uint16_t NP, const REAL_REFS& PA, std::vector<double>& XT,
+                      const std::vector<double>& XI, int32_t& EVALS, MODEL_TYPE* M) {
+  for (uint16_t i = 0; i < NP; ++i) {
+    XT[i] = *PA[i];
+    *PA[i] = *PA[i] + X * XI[i];
+  }
+  double f = OBJECTIVE(NP, PA, EVALS, M);
+  for (uint16_t i = 0; i < NP; ++i) *PA[i] = XT[i];
+  return f;
+}
+
+double BRENT(double AX, double BX, double CX, double TOL, double& XMIN, const REAL_REFS& PA,
+             std::vector<double>& XT, const std::vector<double>& XI, uint16_t IDX,
+             uint16_t NDIM, int32_t& EVALS, const int32_t& MAXEVALS, MODEL_TYPE* M) {
+  double a = std::min(AX, CX);
+  double b = std::max(AX, CX);
+  double x = BX, w = BX, v = BX;
+  double d = 0, e = 0;
+  double fx = LINE_OBJECTIVE(x, PA, XT, XI, IDX, NDIM, EVALS, M);
+  double fw = fx, fv = fx;
+  for (int32_t iter = 1; iter <= BRENT_ITS; ++iter) {
+    double xm = 0.5 * (a + b);
+    double tol1 = TOL * std::fabs(x) + LARGE_ZERO;
+    double tol2 = 2 * tol1;
+    if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) break;
+    bool golden = true;
+    if (std::fabs(e) > tol1) {
+      double r = (x - w) * (fx - fv);
+      double q = (x - v) * (fx - fw);
+      double p = (x - v) * q - (x - w) * r;
+      q = 2 * (q - r);
+      if (q > 0) p = -p;
+      q = std::fabs(q);
+      double etemp = e;
+      e = d;
+      if (std::fabs(p) < std::fabs(q * etemp / 2) && q * (a - x) < p && p < q * (b - x)) {
+        d = p / q;
+        double u = x + d;
+        if (u - a < tol2 || b - u < tol2) d = WITH_SIGN(tol1, xm - x);
+        golden = false;
+      }
+    }
+    if (golden) {
+      e = x >= xm ? a - x : b - x;
+      d = BRENT_MAGIC * e;
+    }
+    double u = std::fabs(d) >= tol1 ? x + d : x + WITH_SIGN(tol1, d);
+    double fu = LINE_OBJECTIVE(u, PA, XT, XI, IDX, NDIM, EVALS, M);
+    if (fu <= fx) {
+      if (u >= x) a = x;
+      else b = x;
+      v = w, fv = fw;
+      w = x, fw = fx;
+      x = u, fx = fu;
+    } else {
+      if (u < x) a = u;
+      else b = u;
+      if (fu <= fw || w == x) {
+        v = w, fv = fw;
+        w = u, fw = fu;
+      } else if (fu <= fv || v == x || v == w) {
+        v = u, fv = fu;
+      }
+    }
+    if (EVALS >= MAXEVALS) break;
+  }
+  XMIN = x;
+  return fx;
+}
+
+}  // namespace tav

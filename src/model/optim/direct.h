@@ -1,0 +1,28 @@
+// The direction-set search (METHOD "DIRECT" or "POWELL"): a cyclic coordinate
+// search that minimizes one free parameter at a time over its whole
+// [LOW, HIGH] interval with Brent's method, visiting the coordinates in the
+// order of the improvement each gave in the previous iteration.
+// Calls: model/optim/common (objective, Brent, stopping tests, progress).
+// State: none beyond one call's work arrays.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/model.h"
+
+namespace tav {
+
+// The coordinate order for the next iteration: SSRT (1-based coordinates)
+// sorted by decreasing improvement D_LLIK, the coordinate searched last
+// (LAST_D) never first.  LAST_D = -1 starts the order 1, 2, ... and clears
+// D_LLIK.
+void ORDER_DIMS(std::vector<int32_t>& SSRT, std::vector<double>& D_LLIK, int32_t LAST_D,
+                uint16_t NDIMS);
+
+// The optimizer; arguments as described in model/optim/common.h.
+void DO_DIRECT(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
+               const REAL_REFS& P, double& LLIK, double& DELTALL, int32_t& ITER, int32_t& EVALS,
+               int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M);
+
+}  // namespace tav

@@ -1,0 +1,148 @@
+// Test support for the optimizers: a box of free parameters held in plain
+// storage, closed-form objectives installed through the OBJECTIVE seam (no
+// parsed model), a record of every point the objective saw, and a private
+// directory for restart and termination files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "interp/interp_fixture.h"
+#include "model/objective.h"
+#include "model/optim/common.h"
+#include "model/runstate.h"
+
+namespace tav {
+
+// Every point handed to the objective since the test began.
+inline std::vector<std::vector<double>> EVALUATED;
+
+inline std::vector<double> VALUES(uint16_t NP, const REAL_REFS& P) {
+  std::vector<double> v;
+  for (uint16_t i = 0; i < NP; ++i) v.push_back(*P[i]);
+  return v;
+}
+
+inline double COUNTED(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, double value) {
+  EVALUATED.push_back(VALUES(NP, P));
+  EVALS += 1;
+  return value;
+}
+
+// Sum of (p_i - CENTER_i)^2: minimum 0 at CENTER.
+inline std::vector<double> CENTER;
+inline double QUADRATIC(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, MODEL_TYPE*) {
+  double f = 0;
+  for (uint16_t i = 0; i < NP; ++i) f += (*P[i] - CENTER[i]) * (*P[i] - CENTER[i]);
+  return COUNTED(NP, P, EVALS, f);
+}
+
+// A correlated quadratic in two parameters, (x-1)^2 + (y-2)^2 + (x-1)(y-2):
+// minimum 0 at (1, 2), not reachable by one sweep of coordinate searches.
+inline double TILTED(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, MODEL_TYPE*) {
+  double x = *P[0] - 1, y = *P[1] - 2;
+  return COUNTED(NP, P, EVALS, x * x + y * y + x * y);
+}
+
+// Rosenbrock's valley: minimum 0 at (1, 1).
+inline double ROSENBROCK(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, MODEL_TYPE*) {
+  double x = *P[0], y = *P[1];
+  return COUNTED(NP, P, EVALS, (1 - x) * (1 - x) + 100 * (y - x * x) * (y - x * x));
+}
+
+// A constant objective.
+inline double FLAT(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, MODEL_TYPE*) {
+  return COUNTED(NP, P, EVALS, 3.5);
+}
+
+class OptimTest : public InterpTest {
+ protected:
+  void SetUp() override {
+    InterpTest::SetUp();
+    EVALUATED.clear();
+    STARTNAME.clear();
+    TERMFILENAME.clear();
+    char pattern[] = "/tmp/tav-optim-XXXXXX";
+    DIR = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    OBJECTIVE = FUNC;
+    std::filesystem::remove_all(DIR);
+  }
+
+  // One free parameter per row {start, low, high}; the parameters start at 0.
+  void BOX(std::vector<std::vector<double>> rows) {
+    NP = static_cast<uint16_t>(rows.size());
+    start.clear(), low.clear(), high.clear(), p.assign(rows.size(), 0);
+    for (const auto& r : rows) {
+      start.push_back(r[0]);
+      low.push_back(r[1]);
+      high.push_back(r[2]);
+    }
+    START.clear(), MINV.clear(), MAXV.clear(), P.clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      START.push_back(&start[i]);
+      MINV.push_back(&low[i]);
+      MAXV.push_back(&high[i]);
+      P.push_back(&p[i]);
+    }
+  }
+
+  struct OUTCOME {
+    double LLIK = 0, DELTALL = 0;
+    int32_t ITER = 0, EVALS = 0, ZFLAG = -1;
+  };
+
+  // Runs an optimizer with the common arguments on the box; the run started
+  // "now" by the clock.
+  template <typename OPTIMIZER>
+  OUTCOME RUN(OPTIMIZER optimizer, double llik_in = 0) {
+    OUTCOME r;
+    r.LLIK = llik_in;
+    int32_t time = 0, date = 0;
+    GETSTARTTIME(time, date);
+    optimizer(NP, START, MINV, MAXV, P, r.LLIK, r.DELTALL, r.ITER, r.EVALS, time, date, r.ZFLAG,
+              nullptr);
+    return r;
+  }
+
+  bool ALL_EVALUATED_INSIDE() const {
+    for (const auto& point : EVALUATED) {
+      for (size_t i = 0; i < point.size(); ++i) {
+        if (point[i] < low[i] || point[i] > high[i]) return false;
+      }
+    }
+    return true;
+  }
+
+  static std::string READ_TEXT(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::vector<std::string> DIR_ENTRIES() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(DIR)) {
+      names.push_back(e.path().filename().string());
+    }
+    return names;
+  }
+
+  std::string DIR;
+  uint16_t NP = 0;
+  std::vector<double> start, low, high, p;
+  REAL_REFS START, MINV, MAXV, P;
+};
+
+}  // namespace tav
