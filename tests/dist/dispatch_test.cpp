@@ -99,6 +99,7 @@ TEST_F(DistDispatch, DiscreteFourTimePoints) {
       {{3, 3, 1}, f(3) / S(0)},                        // exact, left-truncated at 1
       {{2, 4, 1}, (S(2) - S(4)) / S(0)},
       {{3, 3, 1, 5}, f(3) / (S(0) - S(5))},            // doubly truncated
+      {{3, 3, 0, 5}, f(3) / (1 - S(5))},               // right truncation only
       {{0, 3, 2, 5}, (S(2) - S(3)) / (S(1) - S(5))},   // open before t3
       {{6, 6, 1, 5}, 0},
   };
