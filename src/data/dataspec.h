@@ -52,10 +52,4 @@ struct DATA_VARS_TYPE {
   DATA_VARS_TYPE* NEXT = nullptr;
 };
 
-// The chain of data spaces, one per executed DATA statement, and the current
-// one, which data nodes and data functions evaluate over (none before the
-// first DATA statement).  Defined in data/dataspace.cpp.
-extern DATA_VARS_TYPE* HEAD_VARS;
-extern DATA_VARS_TYPE* CUR_VARS;
-
 }  // namespace tav

@@ -2,9 +2,9 @@
 // outcomes, assignments with conversions, IF, REPEAT, WHILE, FOR in every
 // style, compound and timing blocks, user-procedure calls, and the printing
 // of one expression for the calculator modes.  DATA statements go to the
-// data reader; MODEL and the plot statements stop in one place until their
-// modules exist; the statements of a parallel block or loop run in order in
-// this process.
+// data reader, MODEL statements to the model driver; the plot statements
+// stop in one place until their module exists; the statements of a parallel
+// block or loop run in order in this process.
 #include "interp/exec.h"
 
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "lang/limits.h"
 #include "lang/symbols/catalog.h"
 #include "lang/symbols/settings.h"
+#include "model/driver.h"
 
 namespace tav {
 
@@ -40,7 +41,6 @@ bool IS_DATA(const SYM_ENTRY_TYPE* v) { return (v->SPCL & SPECIAL_BIT(SP_ISDATA)
 [[noreturn]] void UNAVAILABLE_STATEMENT(const STATEMENT_TYPE* statement) {
   const char* keyword = "";
   switch (statement->WHATSTA) {
-    case ST_MODEL: keyword = "MODEL"; break;
     case ST_PLOT: keyword = "PLOT"; break;
     case ST_MULTIPLOT: keyword = "MULTIPLOT"; break;
     case ST_CURVE: keyword = "CURVE"; break;
@@ -247,7 +247,7 @@ XRESULT EXECUTE_STATEMENT(const STATEMENT_TYPE* st) {
     case ST_EXIT: TRACE(st->LINENO, ": EXIT"); return X_EXIT;
     case ST_CALL_USERPROC: return EXECUTE_CALLUPROC(st);
     case ST_DATA: READDATA(st->D); return X_OK_;
-    case ST_MODEL:
+    case ST_MODEL: DOMODEL(st->M); return X_OK_;
     case ST_PLOT:
     case ST_MULTIPLOT:
     case ST_CURVE: UNAVAILABLE_STATEMENT(st);

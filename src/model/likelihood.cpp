@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "data/dataspec.h"
+#include "data/datareader.h"
 #include "interp/eval.h"
 #include "interp/exec.h"
 #include "lang/symbols/settings.h"

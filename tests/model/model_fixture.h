@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/dataspec.h"
+#include "data/datareader.h"
 #include "interp/interp_fixture.h"
 #include "model/model.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "data/dataspec.h"
+#include "data/datareader.h"
 #include "lang/symbols/settings.h"
 #include "model/optim/common.h"
 #include "numlib/mathrules.h"

@@ -3,7 +3,7 @@
 // per-observation scores (INFO_METHOD1), or of the objective's second
 // differences (INFO_METHOD2), with the step-size search of the first and the
 // in-place Gauss-Jordan inversion both share.
-// Calls: model/optim/common (OBJECTIVE), data/dataspec (the current data
+// Calls: model/optim/common (OBJECTIVE), data/datareader (the current data
 // space, whose ILIK and FREQ arrays it attaches), lang/symbols/settings,
 // numlib (roots, number to text).
 // State: none between calls; the parameters are restored after every trial.

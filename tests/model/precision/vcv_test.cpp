@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "data/dataspec.h"
+#include "data/datareader.h"
 #include "model/optim/optim_fixture.h"
 
 namespace tav {

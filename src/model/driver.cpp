@@ -1,0 +1,356 @@
+// The model driver (see driver.h).
+#include "model/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "driver/fatal.h"
+#include "interp/eval.h"
+#include "interp/exec.h"
+#include "interp/files.h"
+#include "interp/ifn.h"
+#include "lang/limits.h"
+#include "lang/symbols/settings.h"
+#include "lang/symbols/symtab.h"
+#include "model/optim/annealing.h"
+#include "model/optim/cgradient.h"
+#include "model/optim/direct.h"
+#include "model/optim/simplex.h"
+#include "model/precision/vcv.h"
+#include "model/reports.h"
+#include "model/runstate.h"
+#include "numlib/mathrules.h"
+#include "numlib/numtext.h"
+#include "platform/keyboard.h"
+#include "platform/paths.h"
+
+namespace tav {
+
+namespace {
+
+// The method name is compared on its first characters only.
+constexpr size_t METHOD_NAME_LENGTH = 12;
+
+double* STORAGE(const SYM_ENTRY_TYPE* v) { return static_cast<double*>(SYM_STORAGE(v)); }
+
+// ---- Working fields of a run ----
+
+void DIMENSION_OBJECTS(MODEL_TYPE* M) {
+  int32_t n = 0;
+  for (const MODEL_PARAM_TYPE* param : M->PARAMS)
+    if (param->CLASS == PARAM_FREE) ++n;
+  if (n > MAX_PARAMS)
+    FATALERROR(E_RUN, "More than " + std::to_string(MAX_PARAMS) + " free parameters in a run");
+  FREE_PARAMS = n;
+  if (n == 0) return;
+  M->VCV_MAT.assign(static_cast<size_t>(n) * n, NUMERICINFIN);
+  for (REAL_REFS* refs : {&M->START, &M->MIN, &M->MAX, &M->P, &M->CI_UP, &M->CI_LO, &M->SESQ})
+    refs->assign(n, nullptr);
+}
+
+// The value of an optional bound or start expression, or the built-in
+// default, assigned to the companion variable.
+void SET_FROM(const FUNC_REC* expression, const char* fallback, SYM_ENTRY_TYPE* target) {
+  PUT_R_VALUE(target, 1, expression != nullptr ? RFUNC(expression) : GET_INTERNAL_R(fallback));
+}
+
+void SETUP_OBJECTS(MODEL_TYPE* M) {
+  size_t k = 0;
+  for (MODEL_PARAM_TYPE* param : M->PARAMS) {
+    if (param->CLASS != PARAM_FREE) continue;
+    SET_FROM(param->MIN_F, "LOW_DEFAULT", param->MIN);
+    SET_FROM(param->MAX_F, "HIGH_DEFAULT", param->MAX);
+    SET_FROM(param->START_F, "START_DEFAULT", param->START);
+    if (param->TESTS == nullptr) {
+      std::printf("Internal error--TEST was nil\n");
+      TAV_EXIT(EXIT_NORMAL);
+    }
+    PUT_R_VALUE(param->P, 1, GET_R_VALUE(param->START, 1));
+    PUT_R_VALUE(param->CI_UP, 1, GET_R_VALUE(param->MAX, 1));
+    PUT_R_VALUE(param->CI_LO, 1, GET_R_VALUE(param->MIN, 1));
+    M->START[k] = STORAGE(param->START);
+    M->MIN[k] = STORAGE(param->MIN);
+    M->MAX[k] = STORAGE(param->MAX);
+    M->P[k] = STORAGE(param->P);
+    M->SESQ[k] = STORAGE(param->SESQ);
+    M->CI_UP[k] = STORAGE(param->CI_UP);
+    M->CI_LO[k] = STORAGE(param->CI_LO);
+    ++k;
+  }
+}
+
+void COPY_SESQS(MODEL_TYPE* M, bool inverted) {
+  size_t n = M->P.size();
+  for (size_t k = 0; k < n; ++k) *M->SESQ[k] = inverted ? M->VCV_MAT[k * n + k] : NUMERICINFIN;
+}
+
+void DISPOSE_OF_OBJECTS(MODEL_TYPE* M) {
+  M->VCV_MAT.clear();
+  for (REAL_REFS* refs : {&M->START, &M->MIN, &M->MAX, &M->P, &M->CI_UP, &M->CI_LO, &M->SESQ})
+    refs->clear();
+}
+
+// ---- Per-run result variables ----
+
+std::string SUFFIX(const MODEL_TYPE* M, int32_t run) {
+  return "." + std::to_string(M->NUMB) + "." + std::to_string(run);
+}
+
+void STORE_REAL(const std::string& name, double value) {
+  if (SYM_ENTRY_TYPE* v = FIND_SYM_P(name)) PUT_R_VALUE(v, 1, value);
+}
+void STORE_INT(const std::string& name, int32_t value) {
+  if (SYM_ENTRY_TYPE* v = FIND_SYM_P(name)) PUT_I_VALUE(v, 1, value);
+}
+void STORE_BOOL(const std::string& name, bool value) {
+  if (SYM_ENTRY_TYPE* v = FIND_SYM_P(name)) PUT_B_VALUE(v, 1, value);
+}
+
+// Element (i, j) of the run's matrix goes to VCV[i, j] by the language's
+// subscript order (the first subscript varies fastest).
+void STORE_MATRIX(const std::string& name, const std::vector<double>& vcv, size_t n) {
+  SYM_ENTRY_TYPE* v = FIND_SYM_P(name);
+  if (v == nullptr || n == 0 || static_cast<size_t>(v->SIZE) < n * n) return;
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j) PUT_R_VALUE(v, static_cast<int32_t>(j * n + i + 1), vcv[i * n + j]);
+}
+
+void COPY_OBJECTS(MODEL_TYPE* M, int32_t run) {
+  std::string S = SUFFIX(M, run);
+  size_t k = 0;
+  for (const MODEL_PARAM_TYPE* param : M->PARAMS) {
+    if (param->CLASS != PARAM_FREE) continue;
+    std::string N = SYMNAME(param->P);
+    STORE_REAL(N + S, *M->P[k]);
+    STORE_REAL(N + ".LOW" + S, *M->MIN[k]);
+    STORE_REAL(N + ".HIGH" + S, *M->MAX[k]);
+    STORE_REAL(N + ".START" + S, *M->START[k]);
+    STORE_REAL(N + ".UCI" + S, *M->CI_UP[k]);
+    STORE_REAL(N + ".LCI" + S, *M->CI_LO[k]);
+    STORE_REAL(N + ".SE" + S, INVERT_FLAG ? ESQRT(*M->SESQ[k]) : 0.0);
+    ++k;
+  }
+  STORE_MATRIX("VCV" + S, M->VCV_MAT, M->P.size());
+  STORE_REAL("LOGLIKELIHOOD" + S, -LOGLIKELIHOOD);
+  STORE_INT("FREE_PARAMS" + S, FREE_PARAMS);
+  STORE_REAL("DELTA_LL" + S, DELTA_LL);
+  STORE_INT("ITERATIONS" + S, ITERATIONS);
+  STORE_INT("EVALS" + S, EVALS);
+  STORE_INT("VCV_EVALS" + S, VCV_EVALS);
+  STORE_INT("CI_EVALS" + S, CI_EVALS);
+  STORE_BOOL("INVERT_FLAG" + S, INVERT_FLAG);
+  STORE_INT("CONVERGE_FLAG" + S, CONVERGE_FLAG);
+}
+
+// ---- Optimizers ----
+
+void RUN_METHOD(MODEL_TYPE* M, int32_t STARTTIME, int32_t STARTDATE) {
+  std::string method = GET_INTERNAL_S("METHOD").substr(0, METHOD_NAME_LENGTH);
+  uint16_t NP = static_cast<uint16_t>(FREE_PARAMS);
+  auto run = [&](auto optimizer) {
+    optimizer(NP, M->START, M->MIN, M->MAX, M->P, LOGLIKELIHOOD, DELTA_LL, ITERATIONS, EVALS,
+              STARTTIME, STARTDATE, CONVERGE_FLAG, M);
+  };
+  if (method == "POWELL" || method == "DIRECT") run(DO_DIRECT);
+  else if (method == "CGRADIENT1" || method == "CGRADIENT2") run(C_GRADIENT);
+  else if (method == "SIMPLEX") run(DO_SIMPLEX);
+  else if (method == "ANNEALING") run(DO_SIMANN);
+  else FATALERROR(E_RUN, "Unimplemented or unknown METHOD: " + method);
+}
+
+[[noreturn]] void UNAVAILABLE(const std::string& what) {
+  FATALERROR(E_RUN, what + " is not available in this build");
+}
+
+// ---- Precision of the estimates ----
+
+void PRECISION_REPORTS(MODEL_TYPE* M, bool second) {
+  uint16_t NP = static_cast<uint16_t>(FREE_PARAMS);
+  if (VERBOSE)
+    std::printf("%s\n", second ? "Computing alternative covariance matrix"
+                               : "Computing covariance matrix");
+  INVERT_FLAG = second ? COMPUTE_V_COV2(NP, M->VCV_MAT, M->P, VCV_EVALS, M)
+                       : COMPUTE_V_COV(NP, M->VCV_MAT, M->P, M->MIN, M->MAX, VCV_EVALS, M);
+  COPY_SESQS(M, INVERT_FLAG);
+  if (GET_INTERNAL_B("PRINT_SE"))
+    PRINT_SE_REPORT(NP, LOGLIKELIHOOD, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, INVERT_FLAG, M);
+  if (GET_INTERNAL_B("PRINT_VCV")) PRINT_VAR_COVAR(M->VCV_MAT, NP, INVERT_FLAG);
+  if (GET_INTERNAL_B("PRINT_DISTS")) UNAVAILABLE("PRINT_DISTS");
+  if (GET_INTERNAL_B("PLOT_DISTS")) UNAVAILABLE("PLOT_DISTS");
+}
+
+bool PRECISION_WANTED() {
+  return GET_INTERNAL_B("PRINT_VCV") || GET_INTERNAL_B("PRINT_SE") || AIC_SELECT ||
+         AICC_SELECT || BIC_SELECT;
+}
+
+// ---- Restart file ----
+
+// A restart line: one decimal number, blanks around it and anything after it
+// ignored; the form written is " d.ddddddddddddddE+ddd".
+bool READ_DECIMAL(const std::string& line, double& value) {
+  size_t b = line.find_first_not_of(" \t");
+  if (b == std::string::npos) return false;
+  size_t e = line.find_first_of(" \t\r", b);
+  std::string text = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  const char* first = text.data();
+  const char* last = first + text.size();
+  auto [end, ec] = std::from_chars(first, last, value);
+  return ec == std::errc() && end == last;
+}
+
+void PREPARE_RESTART(MODEL_TYPE* M, int32_t run) {
+  if (!READSTARTFILE && !WRITESTARTFILE) return;
+  STARTNAME = GETSTARTNAME(GET_INTERNAL_S("TAVFILE"), run, M->NUMB);
+  if (VERBOSE) std::printf("Start file is %s\n", STARTNAME.c_str());
+  if (READSTARTFILE) READ_START_FILE(STARTNAME, static_cast<uint16_t>(FREE_PARAMS), M->START);
+}
+
+}  // namespace
+
+void READ_START_FILE(const std::string& NAME, uint16_t NP, const REAL_REFS& START) {
+  std::ifstream in(NAME);
+  if (!in) return;
+  std::string line;
+  for (uint16_t k = 0; k < NP && std::getline(in, line); ++k) {
+    double value = 0;
+    if (!READ_DECIMAL(line, value))
+      FATALERROR(E_DAT, "Restart file " + NAME + ", line " + std::to_string(k + 1) +
+                            " is not a number: " + line.substr(0, MAX_STRING_LEN));
+    *START[k] = value;
+  }
+}
+
+void CHECK_START_RANGE(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MIN,
+                       const REAL_REFS& MAX) {
+  for (uint16_t k = 0; k < NP; ++k) {
+    double start = *START[k];
+    std::string param = "Param " + std::to_string(k + 1);
+    if (!(start >= *MIN[k]))
+      FATALERROR(E_RUN, param + " START is less than the LOW value. " + " START=" +
+                            REALSTRING(start, 10, 3) + " LOW = " + REALSTRING(*MIN[k], 10, 3));
+    if (start > *MAX[k])
+      FATALERROR(E_RUN, param + " START is greater than the HIGH value" + " START=" +
+                            REALSTRING(start, 10, 3) + " HIGH = " + REALSTRING(*MAX[k], 10, 3));
+  }
+}
+
+bool SETMETHOD(int32_t& CNT, MODEL_TYPE* M) {
+  int32_t entry = CNT;
+  if (FIND_SYM_P("METHOD" + std::to_string(CNT)) == nullptr) {
+    if (CNT < 2) return false;
+    if (!GET_INTERNAL_B("METHOD_LOOP") || FIND_SYM_P("METHOD1") == nullptr) return true;
+    CNT = 1;
+  }
+  std::string n = std::to_string(CNT);
+  DUP_ENTRY("METHOD" + n, "METHOD", 0);
+  for (const char* setting : {"MAXITER", "MAXEVALS", "EPSILON"})
+    if (FIND_SYM_P(setting + n) != nullptr) DUP_ENTRY(setting + n, setting, 0);
+  if (entry != 1)
+    for (size_t k = 0; k < M->START.size(); ++k) M->START[k] = M->P[k];
+  return false;
+}
+
+void REDUCE_PARAMS(MODEL_TYPE* M, const REDUCE_TYPE* REDUC, const RUNLIST_TYPE* RL,
+                   int32_t& XSURF, int32_t& YSURF) {
+  for (size_t i = 0; i < M->PARAMS.size(); ++i) {
+    MODEL_PARAM_TYPE* param = M->PARAMS[i];
+    if (RL->SURX != nullptr && param->P == RL->SURX) XSURF = static_cast<int32_t>(i + 1);
+    if (RL->SURY != nullptr && param->P == RL->SURY) YSURF = static_cast<int32_t>(i + 1);
+    for (const REDUCE_TYPE* e = REDUC; e != nullptr; e = e->NEXT) {
+      if (e->REDUCEEE != param->P) continue;
+      if (param->CLASS != PARAM_REDUCED) param->SAVEV = STORAGE(param->P);
+      ASSIGN_PTR(param->P, SYM_STORAGE(e->REDUCORR));
+      param->CLASS = PARAM_REDUCED;
+    }
+  }
+}
+
+void RESET_PARAMS(MODEL_TYPE* M) {
+  for (MODEL_PARAM_TYPE* param : M->PARAMS) {
+    if (param->CLASS != PARAM_REDUCED) continue;
+    ASSIGN_PTR(param->P, param->SAVEV);
+    param->CLASS = PARAM_FREE;
+  }
+}
+
+void INSTANCE_MESSAGE(const MODEL_TYPE* M, const RUNLIST_TYPE* RL) {
+  std::string line = "Model " + std::to_string(M->NUMB) + " Run " + std::to_string(RL->NUMB) +
+                     " : " + GET_INTERNAL_S("TITLE");
+  if (GET_INTERNAL_B("PRINT_BASIC")) {
+    WRITELN_FILE(&FOUTFILE, "");
+    WRITELN_FILE(&FOUTFILE, line);
+    FLUSH_FILE(&FOUTFILE);
+  }
+  if (VERBOSE) std::printf("%s\n", line.c_str());
+}
+
+void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t /*YSURF*/,
+                 int32_t /*LINENO*/, const STATEMENT_TYPE* STMT) {
+  int32_t STARTTIME = 0, STARTDATE = 0;
+  GETSTARTTIME(STARTTIME, STARTDATE);
+  LOGLIKELIHOOD = 0;
+  DELTA_LL = NUMERICINFIN;
+  ITERATIONS = EVALS = VCV_EVALS = CI_EVALS = FREE_PARAMS = 0;
+  DIMENSION_OBJECTS(M);
+  SETUP_OBJECTS(M);
+  uint16_t NP = static_cast<uint16_t>(FREE_PARAMS);
+  if (VERBOSE) std::printf("Free params = %d\n", FREE_PARAMS);
+  PREPARE_RESTART(M, RLNUMBER);
+  if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
+    PRINT_FREEPARARRAYS(NP, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
+  CHECK_START_RANGE(NP, M->START, M->MIN, M->MAX);
+  for (int32_t CNT = 1;; ++CNT) {
+    if (SETMETHOD(CNT, M)) break;
+    if (GET_INTERNAL_B("PRINT_INFO")) PRINT_BASIC_INFO();
+    RUN_METHOD(M, STARTTIME, STARTDATE);
+    if (GET_INTERNAL_B("PRINT_INFO"))
+      PRINT_LIKELIHOOD_REPORT(LOGLIKELIHOOD, DELTA_LL, NP, ITERATIONS, EVALS, STARTTIME,
+                              STARTDATE, CONVERGE_FLAG);
+    if (CONVERGE_FLAG == ZSTAT_CONVERGED) break;
+  }
+  if (GET_INTERNAL_B("PRINT_PARAMS")) PRINT_BLANK_REPORT(NP, LOGLIKELIHOOD, ITERATIONS, EVALS, M);
+  if (PRECISION_WANTED()) {
+    if (GET_INTERNAL_B("INFO_METHOD1")) PRECISION_REPORTS(M, false);
+    if (GET_INTERNAL_B("INFO_METHOD2")) PRECISION_REPORTS(M, true);
+  }
+  if (GET_INTERNAL_B("PRINT_CI")) UNAVAILABLE("PRINT_CI");
+  if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(NP, M->P, M);
+  if (XSURF > 0) UNAVAILABLE("SURFACE");
+  if (STMT != nullptr) RUN_STATEMENTS(STMT, false);
+  if (M->POST_RUN != nullptr) RUN_STATEMENTS(M->POST_RUN, false);
+  COPY_OBJECTS(M, RLNUMBER);
+  DISPOSE_OF_OBJECTS(M);
+}
+
+void DOMODEL(MODEL_TYPE* M) {
+  if (M == nullptr) return;
+  MODEL_TYPE* saved = CURM;
+  CURM = M;
+  ACTIVATE(M->TABLE);
+  RESET_PARAMS(M);
+  if (TERMFILENAME.empty()) {
+    TERMFILENAME = CHANGEEXTENSION(GET_INTERNAL_S("TAVFILE"), ".trm");
+    if (VERBOSE && TERMFILE) std::printf("Termination file is %s\n", TERMFILENAME.c_str());
+  }
+  INIT_KBCATCH();
+  int32_t last = 0;
+  for (const RUNLIST_TYPE* RL = M->RUNLIST; RL != nullptr; RL = RL->NEXT) {
+    int32_t XSURF = 0, YSURF = 0;
+    REDUCE_PARAMS(M, RL->REDUC, RL, XSURF, YSURF);
+    INSTANCE_MESSAGE(M, RL);
+    MAXIMIZE_IT(M, RL->NUMB, XSURF, YSURF, RL->SLINE, RL->STAT);
+    RESET_PARAMS(M);
+    last = RL->NUMB;
+  }
+  if (AIC_SELECT || AICC_SELECT || BIC_SELECT) IC_REPORTS(M->NUMB, last);
+  DEINIT_KBCATCH();
+  DEACTIVATE(M->TABLE);
+  CURM = saved;
+}
+
+}  // namespace tav
