@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -90,7 +91,9 @@ int32_t RUNNINGTIME(int32_t STARTTIME, int32_t STARTDAY) {
   int32_t time_now = 0;
   int32_t day_now = 0;
   GETSTARTTIME(time_now, day_now);
-  return (day_now - STARTDAY) * SECONDSPERDAY + time_now - STARTTIME;
+  // 64 bits: a start day far in the past must not wrap around.
+  int64_t seconds = (int64_t{day_now} - STARTDAY) * SECONDSPERDAY + time_now - STARTTIME;
+  return static_cast<int32_t>(std::clamp<int64_t>(seconds, INT32_MIN, INT32_MAX));
 }
 
 void IS_DONE(uint16_t NP, const REAL_REFS& P, int32_t ITER, int32_t EVAL, int32_t STARTTIME,

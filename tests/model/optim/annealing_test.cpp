@@ -128,6 +128,20 @@ TEST_F(Annealing, EvaluationAndTimeLimits) {
   EXPECT_EQ(r.EVALS, 2);
 }
 
+using AnnealingClock = SteppingClock;
+
+TEST_F(AnnealingClock, TimeLimitIsTestedAfterEveryEvaluation) {
+  OBJECTIVE = QUADRATIC;
+  CENTER = {1.0};
+  BOX({{4, 0, 5}});
+  SEED(12345);
+  MAXTIME = 25;  // one clock reading per trial: 10, 20, 30 seconds
+  OUTCOME r;
+  CAPTURED([&] { r = RUN(DO_SIMANN); });
+  EXPECT_EQ(r.ZFLAG, ZSTAT_MAXTIME);
+  EXPECT_EQ(r.EVALS, 1 + 3);
+}
+
 TEST_F(Annealing, StepLengthNeverExceedsTheBoxWidth) {
   OBJECTIVE = QUADRATIC;
   CENTER = {1.0, 1.0};

@@ -160,24 +160,6 @@ TEST_F(Common, TerminationFileIsWatchedOnlyWithoutATimeLimit) {
   EXPECT_EQ(flag, 0);
 }
 
-// The frozen clock advances 10 seconds per reading.
-class SteppingClock : public OptimTest {
- protected:
-  void SetUp() override {
-    OptimTest::SetUp();
-    setenv("SOURCE_DATE_EPOCH", "1800000000", 1);  // 2027-01-15 08:00:00 UTC
-    setenv("TAV_TEST_CLOCK_STEP", "10", 1);
-    INIT_HARDWARE();
-  }
-  void TearDown() override {
-    setenv("TAV_TEST_CLOCK_STEP", "0", 1);
-    INIT_HARDWARE();
-    unsetenv("SOURCE_DATE_EPOCH");
-    unsetenv("TAV_TEST_CLOCK_STEP");
-    OptimTest::TearDown();
-  }
-};
-
 TEST_F(SteppingClock, TimeLimitStopsOnceTheRunningTimeExceedsIt) {
   BOX({});
   MAXTIME = 25;
@@ -200,6 +182,7 @@ TEST_F(SteppingClock, RunningTimeCountsWholeDays) {
   EXPECT_EQ(date, day);
   // A run started yesterday at 23:53:20.
   EXPECT_EQ(RUNNINGTIME(86000, date - 1), 86400 + (time + 10) - 86000);
+  EXPECT_EQ(RUNNINGTIME(0, 0), INT32_MAX);  // no wrap-around to a negative time
 }
 
 TEST_F(Common, RestartFileHoldsTheParametersInTheDefaultRealForm) {

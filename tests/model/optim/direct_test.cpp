@@ -185,6 +185,50 @@ TEST_F(Direct, ProgressLinesEveryIterationPrintIterations) {
   EXPECT_EQ(lines[3], " P: " + REALSTRING(p[0], 9, 3) + " " + REALSTRING(p[1], 9, 3) + " ");
 }
 
+using DirectClock = SteppingClock;
+
+TEST_F(DirectClock, TimeLimitStopsAtTheEndOfAnIteration) {
+  OBJECTIVE = TILTED;
+  BOX({{-3, -5, 5}, {4, -5, 5}});
+  EPSILON = 1e-300;
+  MAXTIME = 25;  // one clock reading per iteration: 10, 20, 30 seconds
+  OUTCOME r = RUN(DO_DIRECT);
+  EXPECT_EQ(r.ZFLAG, ZSTAT_MAXTIME);
+  EXPECT_EQ(r.ITER, 3);
+}
+
+// The restart file's text each time the objective is evaluated.
+std::vector<std::string> SNAPSHOTS;
+double SNAPSHOT_TILTED(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, MODEL_TYPE* M) {
+  std::ifstream in(STARTNAME);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (SNAPSHOTS.empty() || SNAPSHOTS.back() != text.str()) SNAPSHOTS.push_back(text.str());
+  return TILTED(NP, P, EVALS, M);
+}
+
+TEST_F(Direct, RestartFileIsRewrittenAfterEveryIteration) {
+  OBJECTIVE = SNAPSHOT_TILTED;
+  BOX({{-3, -5, 5}, {4, -5, 5}});
+  WRITESTARTFILE = true;
+  STARTNAME = DIR + "/fit_1.1";
+  MAXITER = 3;
+  SNAPSHOTS.clear();
+  RUN(DO_DIRECT);
+  // No file during the first iteration, then the values after iterations 1
+  // and 2 while the next one runs.
+  ASSERT_EQ(SNAPSHOTS.size(), 3u);
+  EXPECT_EQ(SNAPSHOTS[0], "");
+  EXPECT_NE(SNAPSHOTS[1], SNAPSHOTS[2]);
+  EXPECT_EQ(READ_TEXT(STARTNAME), DEFAULTREALSTRING(p[0]) + "\n" + DEFAULTREALSTRING(p[1]) + "\n");
+  // The same search stopped after two iterations leaves what the third
+  // iteration saw.
+  std::string after_two = SNAPSHOTS[2];
+  MAXITER = 2;
+  RUN(DO_DIRECT);
+  EXPECT_EQ(READ_TEXT(STARTNAME), after_two);
+}
+
 TEST_F(Direct, RestartFileHoldsTheLatestIteration) {
   OBJECTIVE = QUADRATIC;
   CENTER = {1.0, 2.0};

@@ -20,6 +20,7 @@
 #include "model/objective.h"
 #include "model/optim/common.h"
 #include "model/runstate.h"
+#include "platform/os.h"
 
 namespace tav {
 
@@ -143,6 +144,24 @@ class OptimTest : public InterpTest {
   uint16_t NP = 0;
   std::vector<double> start, low, high, p;
   REAL_REFS START, MINV, MAXV, P;
+};
+
+// The frozen clock advances 10 seconds per reading.
+class SteppingClock : public OptimTest {
+ protected:
+  void SetUp() override {
+    OptimTest::SetUp();
+    setenv("SOURCE_DATE_EPOCH", "1800000000", 1);  // 2027-01-15 08:00:00 UTC
+    setenv("TAV_TEST_CLOCK_STEP", "10", 1);
+    INIT_HARDWARE();
+  }
+  void TearDown() override {
+    setenv("TAV_TEST_CLOCK_STEP", "0", 1);
+    INIT_HARDWARE();
+    unsetenv("SOURCE_DATE_EPOCH");
+    unsetenv("TAV_TEST_CLOCK_STEP");
+    OptimTest::TearDown();
+  }
 };
 
 }  // namespace tav
