@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -178,7 +179,11 @@ void file_row(DATA_VARS_TYPE* d, std::vector<double>& row, std::vector<double>& 
   if (KEEP_OBS(row.data(), d->XFORM, d->KEEPL, d->LINE, d->COLS)) {
     ++d->N_OBS;
     ++d->ROWS;
-    kept.insert(kept.end(), row.begin(), row.end());
+    try {
+      kept.insert(kept.end(), row.begin(), row.end());
+    } catch (const std::bad_alloc&) {
+      FATALERROR(E_DAT, "Out of memory storing the data");
+    }
   } else {
     ++d->D_OBS;
   }
@@ -309,6 +314,7 @@ void DOREADDATA(int32_t lines_per_obs) {
   while (!AT_END_OF_DATA(src)) {
     if (d->LINE == INT32_MAX) FATALERROR(E_DAT, "Too many observations in " + name);
     ++d->LINE;
+    publish_counts(d);
     std::fill(row.begin(), row.end(), 0.0);
     read_record(src, delimit, plan, d->LINE);
     point_at_row(d, row);
@@ -332,6 +338,7 @@ void DOCREATEDATA(int32_t to_make) {
   std::vector<double> kept;
   for (int32_t i = 0; i < to_make; ++i) {
     ++d->LINE;
+    publish_counts(d);
     std::fill(row.begin(), row.end(), 0.0);
     point_at_row(d, row);
     file_row(d, row, kept);
