@@ -118,7 +118,9 @@ void CALCFG(uint16_t N_PARS, const REAL_REFS& P, const REAL_REFS& MINV, const RE
       x = x - DX;
       other = OBJECTIVE(N_PARS, P, EVALS, M);
       x = x + DX;
-      G[i] = (LOGLIK - other) / DX;
+      // A parameter with no room on either side (LOW = HIGH) has no slope to
+      // measure; 0/0 would spread not-a-number through every direction.
+      G[i] = DX != 0 ? (LOGLIK - other) / DX : 0;
       if (DEBUG >= KIND_TRACE_LEVEL) std::fputs("B", stdout);
     } else {
       x = x + DX;
@@ -150,6 +152,9 @@ void BRACKET_MINIMUM(double& AX, double& BX, double& CX, uint16_t NP, const REAL
   AX = NUMERICINFIN;
   CX = -NUMERICINFIN;
   for (uint16_t j = 0; j < NP; ++j) {
+    // A coordinate the direction does not move cannot leave the box, even
+    // from a bound (LARGE_ZERO standing in for it would close the segment).
+    if (XI[j] == 0) continue;
     // A component too small to divide by stands in as LARGE_ZERO with its sign.
     double step = std::fabs(XI[j]) >= LARGE_ZERO ? XI[j] : (XI[j] < 0 ? -LARGE_ZERO : LARGE_ZERO);
     double TMPA = (*MAXV[j] - *P[j]) / step;

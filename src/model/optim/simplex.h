@@ -2,7 +2,8 @@
 // vertices moved by reflection, extrapolation, contraction and shrinking;
 // trial points are evaluated through the bounded objective, so a point
 // outside the box is never taken over a vertex inside it.
-// Calls: model/optim/common, driver's output file (the DEBUG vertex dump).
+// Calls: model/optim/common, interp/procs (the report output, for the final
+// vertices under DEBUG).
 // State: none beyond one call's work arrays.
 #pragma once
 

@@ -162,6 +162,30 @@ TEST_F(CGradient, NarrowBoxTakesThreeQuartersOfTheDistanceToLow) {
   EXPECT_NEAR(EVALUATED[1][0] - 1, -0.75 * (1 - low[0]), 1e-15);
 }
 
+TEST_F(CGradient, ParameterFixedByItsBoundsHasSlopeZero) {
+  OBJECTIVE = SQUARE;
+  BOX({{1, 1, 1}});
+  p[0] = 1;
+  std::vector<double> g(1);
+  double f = 0;
+  int32_t evals = 0;
+  CALCFG(1, P, MINV, MAXV, g, f, evals, nullptr);
+  EXPECT_EQ(g[0], 0);
+  EXPECT_EQ(evals, 2);
+}
+
+TEST_F(CGradient, SearchesTheOtherParametersWhenOneIsFixedByItsBounds) {
+  OBJECTIVE = QUADRATIC;
+  CENTER = {2.0, -1.0};
+  BOX({{3, 0, 5}, {4, 4, 4}});
+  SET_INTERNAL_S("METHOD", "CGRADIENT2");
+  OUTCOME r = RUN(C_GRADIENT);
+  EXPECT_EQ(r.ZFLAG, ZSTAT_CONVERGED);
+  EXPECT_NEAR(p[0], 2, 1e-6);
+  EXPECT_EQ(p[1], 4);
+  EXPECT_NEAR(r.LLIK, 25, 1e-10);
+}
+
 TEST_F(CGradient, GradientTraceLines) {
   OBJECTIVE = SQUARE;
   BOX({{1, 0, 2}});
@@ -191,7 +215,7 @@ TEST_F(CGradient, FeasibleSegmentOfADirection) {
   };
   // P = (1, 1) in [0, 4] x [0, 2].
   for (const CASE& c : {CASE{{1, -2}, 0.5, 0, -0.5}, CASE{{-1, 0.5}, 1, -0.5, -2},
-                        CASE{{2, 0}, 1.5, 0.5, -0.5}}) {
+                        CASE{{2, 0}, 1.5, 0.5, -0.5}, CASE{{2, 1e-30}, 1.5, 0.5, -0.5}}) {
     BOX({{1, 0, 4}, {1, 0, 2}});
     p = {1, 1};
     double ax = 0, bx = 0, cx = 0;
@@ -200,6 +224,17 @@ TEST_F(CGradient, FeasibleSegmentOfADirection) {
     EXPECT_DOUBLE_EQ(bx, c.bx);
     EXPECT_DOUBLE_EQ(cx, c.cx);
   }
+  // A component of zero leaves its coordinate unrestricted even on a bound;
+  // a tiny one there closes the segment on that side.
+  BOX({{1, 0, 4}, {2, 0, 2}});
+  p = {1, 2};
+  double ax = 0, bx = 0, cx = 0;
+  BRACKET_MINIMUM(ax, bx, cx, 2, P, MINV, MAXV, std::vector<double>{2, 0});
+  EXPECT_EQ(ax, 1.5);
+  EXPECT_EQ(cx, -0.5);
+  BRACKET_MINIMUM(ax, bx, cx, 2, P, MINV, MAXV, std::vector<double>{2, 1e-30});
+  EXPECT_EQ(ax, 0);
+  EXPECT_EQ(cx, -0.5);
 }
 
 TEST_F(CGradient, LineMinimizationMovesToTheMinimumAlongTheDirection) {
