@@ -9,6 +9,7 @@
 #include "driver/fatal.h"
 #include "interp/ifn.h"
 #include "lang/symbols/settings.h"
+#include "model/runstate.h"
 #include "numlib/numtext.h"
 #include "numlib/random.h"
 
@@ -37,8 +38,13 @@ void CHECKSEED() {
   SEED(RANDOMSEED);
 }
 
-// No model runs in this build, so no variable is a free parameter.
-bool ISFREEPARAM(const FUNC_REC*) { return false; }
+// A parameter of the model being run that the run fits.
+bool ISFREEPARAM(const FUNC_REC* node) {
+  if (CURM == nullptr || node->V == nullptr) return false;
+  for (const MODEL_PARAM_TYPE* param : CURM->PARAMS)
+    if (param->P == node->V) return param->CLASS == PARAM_FREE;
+  return false;
+}
 
 int32_t ROUND_TO_INT(double x) { return CHECKED_CONVERSION(x, std::nearbyint(x), "ROUND"); }
 

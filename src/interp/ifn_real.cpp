@@ -9,6 +9,7 @@
 #include "interp/ifn.h"
 #include "lang/valnum.h"
 #include "lang/symbols/settings.h"
+#include "model/forms.h"
 #include "numlib/dates.h"
 #include "numlib/numtext.h"
 #include "numlib/random.h"
@@ -88,10 +89,6 @@ double STRING_TO_REAL(const FUNC_REC* node) {
   if (!r.VALID || r.KIND == IS_COMPLEX)
     FATALERROR(E_RUN, "Bad string \"" + text.STR() + "\" in STRING2REAL");
   return r.RVAL;
-}
-
-[[noreturn]] void SETRANSFORM_OUTSIDE_MODEL() {
-  FATALERROR(E_RUN, "SETRANSFORM must be called from within a MODEL statement");
 }
 
 // Arguments evaluated left to right.
@@ -245,7 +242,7 @@ double REAL_FUNCTION(const FUNC_REC* node) {
     case IFN_PUT: return PUT_REAL(node);
     case IFN_LUNARPHASE: return MOONPHASE(IFUNC(A(node, 1)));
     // Model-related.
-    case IFN_SETRANSFORM: SETRANSFORM_OUTSIDE_MODEL();
+    case IFN_SETRANSFORM: return SETRANSFORM(A(node, 1));
     case IFN_STRING2REAL: return STRING_TO_REAL(node);
     case IFN_VMAX:
     case IFN_VMIN:

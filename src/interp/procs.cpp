@@ -9,6 +9,7 @@
 #include "interp/eval.h"
 #include "lang/symbols/catalog.h"
 #include "lang/symbols/settings.h"
+#include "model/forms.h"
 #include "platform/files.h"
 
 namespace tav {
@@ -73,6 +74,7 @@ void CALL_INTRINSIC_PROC(const STATEMENT_TYPE* statement) {
     case IPR_SLEEP: SLEEP_PROCEDURE(arguments); break;
     case IPR_HALT: HALT_PROCEDURE();
     case IPR_FINDQUIT: TAV_FINDQUIT(); break;
+    case IPR_PTRANSFORM: DO_PTRANSFORM(arguments); break;
     default: UNAVAILABLE_PROCEDURE(procedure);
   }
 }
