@@ -33,6 +33,16 @@ double COVARIATE_SUM(const FUNC_REC* F, int32_t ncvs) {
   return XB;
 }
 
+// The integer a slot holds: the parser puts the form code in an integer
+// temporary, read here without the evaluator's dispatch since every
+// parameter use of every observation reads it.
+int32_t SLOT_INTEGER(const FUNC_REC* slot) {
+  if (slot->FUNC == P_IDENT && slot->ARG.empty() && slot->V->STYPE == S_INTEGER &&
+      slot->V->SUBDEF == nullptr)
+    return GET_I_VALUE(slot->V, 1);
+  return IFUNC(slot);
+}
+
 // A run is active when the current model has its working arrays.
 bool MODEL_RUN_ACTIVE() { return CURM != nullptr && !CURM->P.empty(); }
 
@@ -78,8 +88,10 @@ double FORM_VALUE(FORM_TYPES form, double p, double XB) {
 }
 
 double XFORM_PARAM(const FUNC_REC* F) {
-  FORM_TYPES form = static_cast<FORM_TYPES>(IFUNC(F->SLOT(FORM_SLOT)));
-  int32_t ncvs = IFUNC(F->SLOT(COUNT_SLOT));
+  FORM_TYPES form = static_cast<FORM_TYPES>(SLOT_INTEGER(F->SLOT(FORM_SLOT)));
+  // The covariate pairs follow the two slots, so their number is known
+  // without reading slot 2's temporary.
+  int32_t ncvs = (F->NARGS() - COUNT_SLOT) / 2;
   double XB = ncvs > 0 ? COVARIATE_SUM(F, ncvs) : 0.0;
   return FORM_VALUE(form, GET_R_VALUE(F->V, 1), XB);
 }
