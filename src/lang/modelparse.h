@@ -6,7 +6,8 @@
 // modelparse_data.cpp the DATA statement.
 // Calls: lang/scanner, lang/exprparse (expressions, temporaries),
 // lang/stmtparse (statement lists), lang/symbols/symtab, interp/eval (FIELD
-// and LINE numbers are evaluated while parsing).
+// and LINE numbers are evaluated while parsing), interp/ifn (I_NAME for the
+// result-variable suffixes).
 // State: the model being parsed and the model and run counters (below); the
 // current scope table changes while a MODEL statement is parsed.
 #pragma once

@@ -471,5 +471,18 @@ TEST_F(ModelParse, ParamOutsideAModelDeclaresOnlyTheVariable) {
   EXPECT_EQ(FIND_SYM_P("lone.START"), nullptr);
 }
 
+TEST_F(ModelParse, ResultVariablesAreStaticWhileVariablesAreKept) {
+  GLOBALSTATIC = true;
+  BODY("MODEL PDF NORMAL (t) PARAM m END PARAM s END END RUN REDUCE s = 0.5 END");
+  GLOBALSTATIC = false;
+  const SYM_ENTRY_TYPE* m11 = FIND_SYM_P("m.1.1");
+  ASSERT_NE(m11, nullptr);
+  EXPECT_FALSE(HAS_SLOT(m11));
+  const SYM_ENTRY_TYPE* vcv = FIND_SYM_P("VCV.1.1");
+  EXPECT_FALSE(HAS_SLOT(vcv));
+  EXPECT_EQ(vcv->SIZE, 1);
+  EXPECT_EQ(SYMDIMS(vcv), 2);
+}
+
 }  // namespace
 }  // namespace tav
