@@ -37,7 +37,10 @@ bool IS_DATA(const SYM_ENTRY_TYPE* v) { return (v->SPCL & SPECIAL_BIT(SP_ISDATA)
 
 // ---- Reading one element of a variable, by the type the reader needs ----
 
-bool READ_BOOL(const SYM_ENTRY_TYPE* v, int32_t k) { return GET_B_VALUE(v, k); }
+bool READ_BOOL(const SYM_ENTRY_TYPE* v, int32_t k) {
+  if (v->STYPE != S_BOOL) RUN_ERROR(std::string("Calling boolean func ") + PART_INFO[P_IDENT].NAME);
+  return GET_B_VALUE(v, k);
+}
 
 char READ_CHAR(const SYM_ENTRY_TYPE* v, int32_t k) {
   switch (v->STYPE) {

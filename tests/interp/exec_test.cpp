@@ -30,7 +30,7 @@ class Exec : public InterpTest {
     bool function = result != S_UNDEF;
     SYM_ENTRY_TYPE* sym = DIMENSIONP(name, function ? S_FUNC : S_PROC, nullptr, 0);
     STATEMENT_PTR def = ST(function ? ST_FUNC_DEFINE : ST_PROC_DEFINE);
-    def->STABLE = PUSH_T(TABLE);
+    def->STABLE = KEEP(PUSH_T(TABLE));
     TABLE = def->STABLE;
     for (const FORMAL& f : formals) {
       SUBDEF_TYPE* sub = nullptr;

@@ -45,6 +45,16 @@ inline std::string REPORT(const std::string& kind, const std::string& message) {
 
 class InterpTest : public testing::Test {
  protected:
+  // Everything built for a test stays reachable for the rest of the process,
+  // as parsed trees and scope tables do in a run, so the leak checker sees no
+  // lost blocks.
+  template <typename T>
+  static T* KEEP(T* p) {
+    static auto* kept = new std::vector<void*>;
+    kept->push_back(p);
+    return p;
+  }
+
   void SetUp() override {
     static bool math_ready = false;
     if (!math_ready) {
@@ -54,6 +64,7 @@ class InterpTest : public testing::Test {
     }
     ERR = ERR_TYPE{};
     INIT_GLOBAL_TABLE();
+    KEEP(TABLE);
     CREATE_INTERNAL_VARS();
     ACTIVATE(TABLE);
     CALL_DEPTH = 0;
@@ -64,7 +75,7 @@ class InterpTest : public testing::Test {
 
   static FUNC_PTR NODE(PART_TYPE kind, SYM_TYPE ftype, SYM_TYPE atype, uint16_t sub,
                        std::initializer_list<FUNC_PTR> args) {
-    FUNC_PTR n = new FUNC_REC;
+    FUNC_PTR n = KEEP(new FUNC_REC);
     n->FUNC = kind;
     n->FTYPE = ftype;
     n->ATYPE = atype;
@@ -147,7 +158,7 @@ class InterpTest : public testing::Test {
   // ---- statements ----
 
   static STATEMENT_PTR ST(STATEMENTS kind, int32_t line = 1) {
-    STATEMENT_PTR s = new STATEMENT_TYPE;
+    STATEMENT_PTR s = KEEP(new STATEMENT_TYPE);
     s->WHATSTA = kind;
     s->LINENO = line;
     s->COL = 1;
@@ -167,7 +178,7 @@ class InterpTest : public testing::Test {
 
   static STATEMENT_PTR ASSIGN(FUNC_PTR target, FUNC_PTR source, int32_t line = 1) {
     STATEMENT_PTR s = ST(ST_ASSIGN, line);
-    s->ASS = new ASS_TYPE{line, target, source};
+    s->ASS = KEEP(new ASS_TYPE{line, target, source});
     return s;
   }
 
