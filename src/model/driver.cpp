@@ -87,10 +87,11 @@ void COPY_SESQS(MODEL_TYPE* M, bool inverted) {
   for (size_t k = 0; k < n; ++k) *M->SESQ[k] = inverted ? M->VCV_MAT[k * n + k] : NUMERICINFIN;
 }
 
+// Releases the storage too, not only the contents.
 void DISPOSE_OF_OBJECTS(MODEL_TYPE* M) {
-  M->VCV_MAT.clear();
+  M->VCV_MAT = std::vector<double>();
   for (REAL_REFS* refs : {&M->START, &M->MIN, &M->MAX, &M->P, &M->CI_UP, &M->CI_LO, &M->SESQ})
-    refs->clear();
+    *refs = REAL_REFS();
 }
 
 // ---- Per-run result variables ----
