@@ -106,11 +106,6 @@ bool EOLN_VALUE(TAV_FILE* file);
 int32_t TODAY_VALUE();
 double NOW_VALUE();
 int32_t GETPID_VALUE();
-// Runs a program (found on PATH when named without '/') with the parameter
-// string split into arguments, waits for it, and returns 0 when it started,
-// 2 when it was not found, otherwise the reference code of the failure.  An
-// empty command runs the user's shell.
-int32_t DOCOMMAND(const std::string& command, const std::string& params);
 int32_t FORK_VALUE();
 int32_t WAITPID_VALUE(int32_t pid);
 SHORTSTRING FSEARCH_VALUE(std::string_view name, std::string_view dirlist);

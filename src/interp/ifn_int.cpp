@@ -10,6 +10,7 @@
 #include "lang/valnum.h"
 #include "numlib/dates.h"
 #include "numlib/random.h"
+#include "platform/process.h"
 
 namespace tav {
 

@@ -435,15 +435,15 @@ TEST_F(Ifn, FilesAndDirectories) {
 }
 
 TEST_F(Ifn, RunningPrograms) {
-  EXPECT_EQ(DOCOMMAND("no-such-program-tav", ""), 2);
-  EXPECT_EQ(DOCOMMAND("/no/such/program", ""), 2);
+  EXPECT_EQ(IV(IFN_EXEC, S_STRING, {S("no-such-program-tav"), S("")}), 2);
+  EXPECT_EQ(IV(IFN_EXEC, S_STRING, {S("/no/such/program"), S("")}), 2);
   char dir_template[] = "/tmp/tav-exec-XXXXXX";
   std::string dir = mkdtemp(dir_template);
   std::string out = dir + "/out.txt";
   std::string script = dir + "/script.sh";
   std::ofstream(script) << "printf '%s|' \"$1\" \"$2\" > " << out << "\nexit 3\n";
   // The program's own exit code is not returned; a quoted run is one argument.
-  EXPECT_EQ(DOCOMMAND("sh", script + " \"one two\"\tthree"), 0);
+  EXPECT_EQ(IV(IFN_EXEC, S_STRING, {S("sh"), S(script + " \"one two\"\tthree")}), 0);
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "one two|three|");
