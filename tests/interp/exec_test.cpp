@@ -262,6 +262,15 @@ TEST_F(Exec, WholeArrayAssignments) {
   EXPECT_EQ(GET_CX_VALUE(b, 2).RE, 4.0);
 }
 
+TEST_F(Exec, ArrayAssignedAnExpressionEvaluatesItPerElement) {
+  SYM_ENTRY_TYPE* a = VAR("a", S_REAL_, {{1, 3}});
+  RANDOMSEED = 4321;
+  RUN_STATEMENTS(ASSIGN(WHOLE(a), F(IFN_RAND_, S_REAL_, S_UNDEF, {})), false);
+  EXPECT_NE(GET_R_VALUE(a, 1), GET_R_VALUE(a, 2));
+  EXPECT_NE(GET_R_VALUE(a, 2), GET_R_VALUE(a, 3));
+  EXPECT_NE(GET_R_VALUE(a, 1), GET_R_VALUE(a, 3));
+}
+
 TEST_F(Exec, DataVariableAssignmentChangesTheCurrentObservation) {
   SYM_ENTRY_TYPE* d = VAR("d", S_REAL_, {{1, 3}});
   FREE_SUBDEF(d->SUBDEF);
