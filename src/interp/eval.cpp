@@ -2,8 +2,7 @@
 // subscripts, conditional expressions, expressions carrying statements, and
 // user-function calls with their argument binding.  Intrinsic functions go to
 // the per-type dispatchers of ifn_*.cpp, the distribution kinds to
-// dist/nodes; the numerical operators stop in one place until their module
-// exists.
+// dist/nodes, the numerical operators to interp/numops.
 #include "interp/eval.h"
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "driver/fatal.h"
 #include "interp/exec.h"
 #include "interp/ifn.h"
+#include "interp/numops.h"
 #include "lang/symbols/catalog.h"
 #include "lang/symbols/settings.h"
 #include "model/forms.h"
@@ -26,12 +26,6 @@ namespace {
 [[noreturn]] void RUN_ERROR(const std::string& message) { FATALERROR(E_RUN, message); }
 
 const char* KIND_NAME(const FUNC_REC* node) { return PART_INFO[node->FUNC].NAME; }
-
-// The numerical operators (integrals, derivatives, roots, minima, sums and
-// products) are not part of this build yet.
-[[noreturn]] void NUMERICAL_OPERATOR(const FUNC_REC* node) {
-  RUN_ERROR(std::string(KIND_NAME(node)) + " is not available in this build");
-}
 
 bool IS_DATA(const SYM_ENTRY_TYPE* v) { return (v->SPCL & SPECIAL_BIT(SP_ISDATA)) != 0; }
 
@@ -156,7 +150,7 @@ double RFUNC_NODE(const FUNC_REC* node) {
     case P_FINDZERO:
     case P_INTEGRATE:
     case P_PRODUCT:
-    case P_SUMMATION: NUMERICAL_OPERATOR(node);
+    case P_SUMMATION: return NUMERICAL_OPERATOR_VALUE(node);
     case P_DATA:
     case P_PDATA:
     case P_LEV:

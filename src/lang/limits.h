@@ -28,6 +28,10 @@ constexpr int32_t MAX_LINES_PER_OBS = 65535;
 // Most free parameters one model run may fit.
 constexpr int32_t MAX_PARAMS = 6000;
 
+// Most trapezoid stages of one Simpson integration: stage n evaluates
+// 2^(n-2) new points, which must stay a 32-bit count.
+constexpr int32_t MAX_SIMPSON_STAGES = 30;
+
 }  // namespace tav
 
 namespace tav {

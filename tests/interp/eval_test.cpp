@@ -300,10 +300,7 @@ TEST_F(Eval, PreAndPostAssign) {
   EXPECT_EQ(RFUNC(pre), 7.0);
 }
 
-TEST_F(Eval, KindsNotInThisBuildStopInOnePlace) {
-  FUNC_PTR integral = NODE(P_INTEGRATE, S_REAL_, S_REAL_, 0, {});
-  EXPECT_EXIT(DIE_REPORTING(RFUNC(integral)), testing::ExitedWithCode(EXIT_ERROR),
-              REPORT("run time", "INTEGRATE is not available in this build"));
+TEST_F(Eval, KindsWithoutABooleanValueStop) {
   FUNC_PTR data = NODE(P_DATA, S_REAL_, S_REAL_, 0, {});
   EXPECT_EXIT(DIE_REPORTING(BFUNC(data)), testing::ExitedWithCode(EXIT_ERROR),
               REPORT("run time", "Calling boolean func DATA"));
