@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "dist/formulas.h"
 #include "driver/fatal.h"
 #include "interp/ifn.h"
 #include "lang/valnum.h"
@@ -23,12 +24,6 @@ const FUNC_REC* A(const FUNC_REC* node, int k) { return node->SLOT(k); }
 double R(const FUNC_REC* node, int k) { return RFUNC(node->SLOT(k)); }
 
 [[noreturn]] void FUNCTION_ERROR(const std::string& message) { FATALERROR(E_FUNCT, message); }
-
-// The standard normal density, zero beyond eight standard units.
-double STANDARD_NORMAL_DENSITY(double x) {
-  if (std::fabs(x) > 8) return 0;
-  return std::exp(-x * x / 2) / SQRT_2PI;
-}
 
 double INVERT(double x) {
   if (x == 0.0) FUNCTION_ERROR("Attempted division by zero");
@@ -214,7 +209,7 @@ double REAL_FUNCTION(const FUNC_REC* node) {
     case IFN_BESSELK:
     case IFN_BESSELY: return BESSEL(node);
     // Probability functions.
-    case IFN_NORMAL: return STANDARD_NORMAL_DENSITY(R(node, 1));
+    case IFN_NORMAL: return NORMAL_PDF(R(node, 1), 0, 1, 1);
     case IFN_NORMALCDF: return NORMAL_CDF(R(node, 1));
     case IFN_ERF: return ERF(R(node, 1));
     case IFN_ERFC: return ERFC(R(node, 1));
