@@ -52,7 +52,7 @@ std::string LIMITS_TEXT(double a, double b) {
 
 // Weight of point i of n in the closed rule: the end corrections, tested
 // from the outermost pair inwards.
-double CLOSED_WEIGHT(int32_t i, int32_t n) {
+double CLOSED_WEIGHT(int64_t i, int64_t n) {
   if (i == 1 || i == n) return 17.0 / 48.0;
   if (i == 2 || i == n - 1) return 59.0 / 48.0;
   if (i == 3 || i == n - 2) return 43.0 / 48.0;
@@ -60,7 +60,7 @@ double CLOSED_WEIGHT(int32_t i, int32_t n) {
   return 1.0;
 }
 
-double OPEN_WEIGHT(int32_t i, int32_t n) {
+double OPEN_WEIGHT(int64_t i, int64_t n) {
   if (i == 2 || i == n - 1) return 109.0 / 48.0;
   if (i == 3 || i == n - 2) return -5.0 / 48.0;
   if (i == 4 || i == n - 3) return 63.0 / 48.0;
@@ -138,7 +138,8 @@ double INTEGRATE_TC(const REAL_BODY& body, double a, double b, int32_t n) {
   CHECK_POINT_COUNT(n, LEAST_CLOSED_POINTS);
   double h = (b - a) / (n - 1);
   double sum = 0;
-  for (int32_t i = 1; i <= n; ++i) {
+  // A 64-bit count, so a rule with the largest point count ends.
+  for (int64_t i = 1; i <= n; ++i) {
     double term = CLOSED_WEIGHT(i, n) * EVAL_AT(body, a + (i - 1) * h);
     // An infinite term decides the integral; adding to it could only turn
     // it into a not-a-number.
@@ -154,7 +155,7 @@ double INTEGRATE_TO(const REAL_BODY& body, double a, double b, int32_t n) {
   CHECK_POINT_COUNT(n, LEAST_OPEN_POINTS);
   double h = (b - a) / (n - 1);
   double sum = 0;
-  for (int32_t i = 2; i <= n - 1; ++i) sum += OPEN_WEIGHT(i, n) * EVAL_AT(body, a + (i - 1) * h);
+  for (int64_t i = 2; i <= n - 1; ++i) sum += OPEN_WEIGHT(i, n) * EVAL_AT(body, a + (i - 1) * h);
   double result = sum * h;
   if (DEBUG_INT) TRACE_FIXED_RULE("openT", a, b, result, sum, h, n);
   return result;
