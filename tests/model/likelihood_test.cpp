@@ -64,15 +64,8 @@ TEST_F(Likelihood, FrequencyWeightsEqualDuplicatedRows) {
   double duplicated = RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, IDENT(v)));
   DATA_VARS_TYPE weighted;
   CUR_VARS = &weighted;
-  SYM_ENTRY_TYPE* w = DIMENSIONP("w", S_REAL_, nullptr, 0);
-  STATIC_ALLOCATE_MEM(w, S_REAL_, 9, SPECIAL_BIT(SP_ISDATA));
-  SYM_ENTRY_TYPE* f = DIMENSIONP("FREQUENCY", S_REAL_, nullptr, 0);
-  STATIC_ALLOCATE_MEM(f, S_REAL_, 9, SPECIAL_BIT(SP_ISDATA));
-  double* wv = static_cast<double*>(w->TP);
-  double* fv = static_cast<double*>(f->TP);
-  wv[0] = 0.5, wv[1] = 0.25, fv[0] = 2, fv[1] = 3;
-  weighted.ROWS = 2;
-  weighted.FREQDAT = f;
+  SYM_ENTRY_TYPE* w = COLUMN_OF(weighted, "w", {0.5, 0.25});
+  weighted.FREQDAT = COLUMN_OF(weighted, "FREQUENCY", {2, 3});
   EXPECT_DOUBLE_EQ(RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, IDENT(w))), duplicated);
 }
 

@@ -28,12 +28,17 @@ class ModelTest : public InterpTest {
   // A data variable of the current data space holding the given column (and
   // room for the statistic rows the reader keeps after it).
   SYM_ENTRY_TYPE* COLUMN(const std::string& name, const std::vector<double>& values) {
-    SYM_ENTRY_TYPE* v = DIMENSIONP(name, S_REAL_, nullptr, 0);
+    return COLUMN_OF(space, name, values);
+  }
+  static SYM_ENTRY_TYPE* COLUMN_OF(DATA_VARS_TYPE& data, const std::string& name,
+                                   const std::vector<double>& values) {
+    SYM_ENTRY_TYPE* v = ADD_SYM_NODE(name);
+    v->SNAME = MKSSTRING(name);
     int32_t n = static_cast<int32_t>(values.size());
     STATIC_ALLOCATE_MEM(v, S_REAL_, n + 7, SPECIAL_BIT(SP_ISDATA));
     for (int32_t k = 0; k < n; ++k) static_cast<double*>(v->TP)[k] = values[k];
-    space.ROWS = n;
-    space.N_OBS = n;
+    data.ROWS = n;
+    data.N_OBS = n;
     return v;
   }
 

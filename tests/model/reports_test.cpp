@@ -5,6 +5,7 @@
 #include "model/reports.h"
 
 #include <cmath>
+#include <deque>
 
 #include "interp/files.h"
 #include "model/objective.h"
@@ -18,6 +19,7 @@ namespace {
 class Reports : public ModelTest {
  protected:
   MODEL_TYPE model;
+  std::deque<MODEL_PARAM_TYPE> params;  // the records model.PARAMS refers to
 
   void SetUp() override {
     ModelTest::SetUp();
@@ -33,7 +35,7 @@ class Reports : public ModelTest {
   // value and class.
   MODEL_PARAM_TYPE* ADD(const std::string& name, FORM_TYPES form, double value, double sesq,
                         double test = 0, PARAM_CLASS cls = PARAM_FREE) {
-    auto* p = new MODEL_PARAM_TYPE;
+    MODEL_PARAM_TYPE* p = &params.emplace_back();
     p->P = VAR(name, S_REAL_);
     PUT_R_VALUE(p->P, 1, value);
     p->SESQ = VAR(name + ".VAR", S_REAL_);
