@@ -5,6 +5,7 @@
 #include "driver/fatal.h"
 #include "lang/limits.h"
 #include "lang/modelparse.h"
+#include "lang/permanent.h"
 #include "lang/scanner.h"
 #include "lang/stmtparse.h"
 #include "lang/symbols/catalog.h"
@@ -481,7 +482,7 @@ void DE_INIT_DF_DUMMIES() {
 }
 
 FUNC_PTR INIT_FUNC(uint16_t selector, PART_TYPE kind, int32_t slots) {
-  FUNC_PTR node = new FUNC_REC{};
+  FUNC_PTR node = NEW_PERMANENT<FUNC_REC>();
   node->FUNC = kind;
   node->SUBFUNC = selector;
   node->ARG.resize(static_cast<size_t>(slots));

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "lang/exprparse.h"
+#include "lang/permanent.h"
 #include "lang/scanner.h"
 #include "lang/stmtparse.h"
 #include "lang/symbols/catalog.h"
@@ -155,7 +156,7 @@ void CV_PARAMLIST(FUNC_PTR node) {
 //   { run item } END
 MODEL_TYPE* MODELLIST(bool parallel) {
   MODEL_TYPE* saved = PARSING_MODEL;
-  MODEL_TYPE* model = new MODEL_TYPE{};
+  MODEL_TYPE* model = NEW_PERMANENT<MODEL_TYPE>();
   model->NUMB = ++MODELNUMBER;
   RUNNUMBER = 0;
   TABLE = PUSH_T(TABLE);

@@ -8,6 +8,7 @@
 #include "interp/eval.h"
 #include "lang/exprparse.h"
 #include "lang/modelparse.h"
+#include "lang/permanent.h"
 #include "lang/scanner.h"
 #include "lang/stmtparse.h"
 #include "lang/symbols/catalog.h"
@@ -135,6 +136,9 @@ bool ADDDATAVAR(const std::string& name, DATA_VARS_TYPE* spec) {
   }
   SYM_ENTRY_TYPE* sym = DIMENSIONP(name, S_REAL_, nullptr, SPECIAL_BIT(SP_ISDATA) | STATIC_BIT);
   PUT_R_VALUE(sym, 1, n);
+  // The reader re-points the variable at its rows and columns; this first
+  // cell stays allocated for the rest of the run.
+  KEEP_FOREVER(sym->TP);
   spec->NAME[static_cast<size_t>(n - 1)] = sym;
   MODEL_TRACE("created data var # " + index + " " + quoted(name));
   return false;
@@ -150,6 +154,7 @@ void statistics_variables(DATA_VARS_TYPE* spec, size_t j, bool bound) {
     if (sym == nullptr || sym->STYPE != S_REAL_ || HAS_SLOT(sym)) {
       sym = DIMENSIONP(stat, S_REAL_, nullptr, STATIC_BIT);
       PUT_R_VALUE(sym, 1, NUMERICINFIN);
+      KEEP_FOREVER(sym->TP);  // kept when the reader binds the cell to its column
     }
     spec->STATS[j][static_cast<size_t>(k)] = sym;
   }
@@ -206,7 +211,7 @@ void DATAVARLIST(DATA_VARS_TYPE* spec) {
 void PARSE_DATA_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   MODEL_TRACE("== Begin DATA stmt");
   MATCH(_DATA);
-  DATA_VARS_TYPE* spec = new DATA_VARS_TYPE{};
+  DATA_VARS_TYPE* spec = NEW_PERMANENT<DATA_VARS_TYPE>();
   DATAVARLIST(spec);
   MATCH(_END);
   STATEMENT_PTR s = NEW_STATEMENT_NODE(first, last, ST_DATA, CURTOK.LINENUM, CURTOK.COLUMN);

@@ -8,6 +8,7 @@
 #include "lang/exprparse.h"
 #include "lang/listing.h"
 #include "lang/modelparse.h"
+#include "lang/permanent.h"
 #include "lang/symbols/catalog.h"
 #include "lang/symbols/settings.h"
 
@@ -674,7 +675,7 @@ void INITPARSER() {
 
 STATEMENT_PTR NEW_STATEMENT_NODE(STATEMENT_PTR& first, STATEMENT_PTR& last, STATEMENTS kind,
                                  int32_t line, int32_t column) {
-  STATEMENT_PTR s = new STATEMENT_TYPE{};
+  STATEMENT_PTR s = NEW_PERMANENT<STATEMENT_TYPE>();
   s->WHATSTA = kind;
   s->LINENO = line;
   s->COL = column;

@@ -10,6 +10,7 @@
 
 #include "driver/fatal.h"
 #include "lang/limits.h"
+#include "lang/permanent.h"
 #include "numlib/numtext.h"
 
 namespace tav {
@@ -323,7 +324,7 @@ void FREE_SUBDEF(SUBDEF_TYPE*& subdef) {
 
 TABLE_TYPE* PUSH_T(TABLE_TYPE* enclosing) {
   trace("Pushing a symbol table");
-  TABLE_TYPE* t = new TABLE_TYPE{};
+  TABLE_TYPE* t = NEW_PERMANENT<TABLE_TYPE>();
   t->NEXT = enclosing;
   return t;
 }
