@@ -7,6 +7,7 @@
 
 #include "driver/fatal.h"
 #include "interp/eval.h"
+#include "interp/plotfiles.h"
 #include "lang/symbols/catalog.h"
 #include "lang/symbols/settings.h"
 #include "model/forms.h"
@@ -57,6 +58,7 @@ void CALL_INTRINSIC_PROC(const STATEMENT_TYPE* statement) {
     case IPR_OPENWRITE: FILE_PROCEDURE(procedure, arguments); break;
     case IPR_OUTFILE: DO_OPEN_OUTFILE(SFUNC(FIRST(arguments)).VIEW(), false); break;
     case IPR_DATAFILE: DATAFILE_PROCEDURE(arguments); break;
+    case IPR_PLOTFILE: OPEN_PLOTFILE(SFUNC(FIRST(arguments)).STR()); break;
     case IPR_CHDIR: CHDIR_PROCEDURE(arguments); break;
     case IPR_RMDIR: RMDIR_PROCEDURE(arguments); break;
     case IPR_MKDIR: MKDIR_PROCEDURE(arguments); break;

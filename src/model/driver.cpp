@@ -19,6 +19,7 @@
 #include "model/optim/cgradient.h"
 #include "model/optim/direct.h"
 #include "model/optim/simplex.h"
+#include "model/precision/ci.h"
 #include "model/precision/vcv.h"
 #include "model/reports.h"
 #include "model/runstate.h"
@@ -162,10 +163,6 @@ void RUN_METHOD(MODEL_TYPE* M, int32_t STARTTIME, int32_t STARTDATE) {
   else FATALERROR(E_RUN, "Unimplemented or unknown METHOD: " + method);
 }
 
-[[noreturn]] void UNAVAILABLE(const std::string& what) {
-  FATALERROR(E_RUN, what + " is not available in this build");
-}
-
 // ---- Precision of the estimates ----
 
 void PRECISION_REPORTS(MODEL_TYPE* M, bool second) {
@@ -179,8 +176,9 @@ void PRECISION_REPORTS(MODEL_TYPE* M, bool second) {
   if (GET_INTERNAL_B("PRINT_SE"))
     PRINT_SE_REPORT(NP, LOGLIKELIHOOD, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, INVERT_FLAG, M);
   if (GET_INTERNAL_B("PRINT_VCV")) PRINT_VAR_COVAR(M->VCV_MAT, NP, INVERT_FLAG);
-  if (GET_INTERNAL_B("PRINT_DISTS")) UNAVAILABLE("PRINT_DISTS");
-  if (GET_INTERNAL_B("PLOT_DISTS")) UNAVAILABLE("PLOT_DISTS");
+  if (GET_INTERNAL_B("PRINT_DISTS"))
+    PRINT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, NP, INVERT_FLAG);
+  if (GET_INTERNAL_B("PLOT_DISTS")) PLOT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, NP, INVERT_FLAG);
 }
 
 bool PRECISION_WANTED() {
@@ -290,8 +288,8 @@ void INSTANCE_MESSAGE(const MODEL_TYPE* M, const RUNLIST_TYPE* RL) {
   if (VERBOSE) std::printf("%s\n", line.c_str());
 }
 
-void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t /*YSURF*/,
-                 int32_t /*LINENO*/, const STATEMENT_TYPE* STMT) {
+void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t YSURF, int32_t LINENO,
+                 const STATEMENT_TYPE* STMT) {
   int32_t STARTTIME = 0, STARTDATE = 0;
   GETSTARTTIME(STARTTIME, STARTDATE);
   LOGLIKELIHOOD = 0;
@@ -319,9 +317,13 @@ void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t /*YSURF
     if (GET_INTERNAL_B("INFO_METHOD1")) PRECISION_REPORTS(M, false);
     if (GET_INTERNAL_B("INFO_METHOD2")) PRECISION_REPORTS(M, true);
   }
-  if (GET_INTERNAL_B("PRINT_CI")) UNAVAILABLE("PRINT_CI");
+  if (GET_INTERNAL_B("PRINT_CI")) {
+    if (VERBOSE) std::printf("Computing likelihood confidence intervals\n");
+    COMPUTE_CIS(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIKELIHOOD, NP, CI_EVALS, M);
+    PRINT_CI_REPORT(NP, LOGLIKELIHOOD, ITERATIONS, EVALS, CI_EVALS, M);
+  }
   if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(NP, M->P, M);
-  if (XSURF > 0) UNAVAILABLE("SURFACE");
+  if (XSURF > 0) PLOTSURF(NP, M->P, M, XSURF, YSURF, LINENO);
   if (STMT != nullptr) RUN_STATEMENTS(STMT, false);
   if (M->POST_RUN != nullptr) RUN_STATEMENTS(M->POST_RUN, false);
   COPY_OBJECTS(M, RLNUMBER);

@@ -4,9 +4,9 @@
 // numbered METHOD1, METHOD2, ...) names, estimates the covariance matrix,
 // prints the reports, runs the THEN statements and stores the per-run result
 // variables; after the last run it prints the model-selection report.
-// Calls: model/optim/* (the optimizers), model/precision/vcv, model/reports,
-// interp/eval and interp/exec (bounds, start values, THEN statements),
-// lang/symbols (activation, storage re-pointing, result variables by name),
+// Calls: model/optim/* (the optimizers), model/precision/vcv and ci,
+// model/reports, interp/eval and interp/exec (bounds, start values, THEN
+// statements), lang/symbols (activation, storage re-pointing, result variables by name),
 // model/runstate (CURM, restart and termination file names), platform
 // (keyboard catching, file names), driver/fatal.
 // State: that of model/runstate; the working fields of the model record

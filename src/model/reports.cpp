@@ -335,6 +335,35 @@ void PRINT_SE_REPORT(uint16_t NP, double LLIK, int32_t ITERS, int32_t EVALS, int
   }
 }
 
+void PRINT_CI_REPORT(uint16_t NP, double LLIK, int32_t ITERS, int32_t EVALS, int32_t CIEVALS,
+                     MODEL_TYPE* M) {
+  int32_t SD = SIGNIFICANT();
+  bool reduced = GET_INTERNAL_B("PRINT_REDUCED");
+  if (GET_INTERNAL_B("PRINT_SHORT")) {
+    std::string line = SHORT_HEAD(LLIK, ITERS, EVALS);
+    for (const MODEL_PARAM_TYPE* param : M->PARAMS) {
+      if (!LISTED(param, reduced)) continue;
+      std::string E = R(VALUE(param->P), 14, SD) + " ";
+      line += IS_FREE(param) ? E + R(VALUE(param->CI_LO), 14, SD) + " " +
+                                   R(VALUE(param->CI_UP), 14, SD) + " "
+                             : E + E + E;
+    }
+    OUT(line);
+    return;
+  }
+  TABLE_HEAD("Likelihood CI Results:  (" + std::to_string(CIEVALS) + " evals)", NP,
+             "         Name Form       Estimate          Lower CI          Upper CI");
+  for (const MODEL_PARAM_TYPE* param : M->PARAMS) {
+    if (!LISTED(param, reduced)) continue;
+    OUT(IS_FREE(param) ? PARAM_LABEL(param) + R(VALUE(param->P), 14, SD) + "   " +
+                             R(VALUE(param->CI_LO), 14, SD) + "    " +
+                             R(VALUE(param->CI_UP), 14, SD)
+                       : REDUCED_LINE(param, SD));
+    FLUSH_OUT();
+  }
+  OUT("");
+}
+
 void PRINT_VAR_COVAR(const std::vector<double>& VCV, uint16_t N, bool INVERTOK) {
   int32_t SD = SIGNIFICANT();
   int32_t width = GET_INTERNAL_I("VCV_WIDTH");
