@@ -4,10 +4,16 @@
 // report.
 #include "model/reports.h"
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "interp/files.h"
+#include "interp/plotfiles.h"
 #include "model/objective.h"
 #include "model/optim/common.h"
 #include "model/runstate.h"
@@ -151,6 +157,149 @@ TEST_F(Reports, OneLineForms) {
   // A zero standard error divides by ten machine epsilons: 0.5 / 2.22e-15.
   std::string zero = CAPTURED([&] { PRINT_SE_REPORT(1, 10.5, 3, 40, 7, {}, false, &model); });
   EXPECT_EQ(zero, "-10.50000000000 3 40 1.500000000000 0.000000000000  2.25180E+014 -2.00000000000 0 0 \n");
+}
+
+TEST_F(Reports, ConfidenceLimitTables) {
+  MODEL_PARAM_TYPE* a = ADD("rate", FORM_LOGLIN, 0.0265486730, 0);
+  a->CI_LO = VAR("rate.LCI", S_REAL_);
+  a->CI_UP = VAR("rate.UCI", S_REAL_);
+  PUT_R_VALUE(a->CI_LO, 1, 0.0113138919);
+  PUT_R_VALUE(a->CI_UP, 1, 0.0516025659);
+  MODEL_PARAM_TYPE* b = ADD("b", FORM_REAL, -1.25, 0, 0, PARAM_REDUCED);
+  b->CI_LO = b->CI_UP = b->P;
+  SET_INTERNAL_B("PRINT_REDUCED", true);
+  EXPECT_EQ(CAPTURED([&] { PRINT_CI_REPORT(1, 83.31796, 2, 42, 22, &model); }),
+            "\n"
+            "Likelihood CI Results:  (22 evals)\n"
+            "Solution with 1 free parameter\n"
+            "         Name Form       Estimate          Lower CI          Upper CI\n"
+            "         rate LOGLIN   0.026548673000   0.011313891900    0.051602565900\n"
+            "            b          -1.25000000000  Reduced \n"
+            "\n");
+  SET_INTERNAL_B("PRINT_SHORT", true);
+  EXPECT_EQ(CAPTURED([&] { PRINT_CI_REPORT(1, 83.31796, 2, 42, 22, &model); }),
+            "-83.31796000000 2 42 0.026548673000 0.011313891900 0.051602565900 "
+            "-1.25000000000 -1.25000000000 -1.25000000000 \n");
+  SET_INTERNAL_B("PRINT_REDUCED", false);
+  EXPECT_EQ(CAPTURED([&] { PRINT_CI_REPORT(1, 83.31796, 2, 42, 22, &model); }),
+            "-83.31796000000 2 42 0.026548673000 0.011313891900 0.051602565900 \n");
+}
+
+// An exponential term of rate 0.1 with variance 0.0004: S = e^(-0.1 t),
+// f = 0.1 e^(-0.1 t), h = 0.1, each error the forward difference times 0.02.
+TEST_F(Reports, DistributionTableOverTheTimeGrid) {
+  FUNC_PTR rate = PARAM("rate", FORM_REAL, 0.1);
+  FUNC_PTR term = NODE(P_PDF, S_REAL_, S_REAL_, DF_EXPO, {R(5), nullptr, nullptr, nullptr, rate, nullptr});
+  COLUMN("t", {5});
+  REAL_REFS P{static_cast<double*>(rate->V->TP)};
+  // A grid of fewer than two points has its two ends.
+  SET_INTERNAL_R("DIST_T_START", 0);
+  SET_INTERNAL_R("DIST_T_END", 2);
+  SET_INTERNAL_I("DIST_T_N", 1);
+  DIST_DX_SCALE = 0.25;
+  DIST_ERR_C = 1;
+  std::string text = CAPTURED([&] {
+    PRINT_DISTRIBUTIONS(DATA_NODE(P_DATA, DATF_SUMLL, term), {0.0004}, P, 1, true);
+  });
+  auto R10 = [](double x) { return REALSTRING(x, 10, 4); };
+  double h = 0.02 * 0.25;
+  std::string rows;
+  for (double t : {0.0, 2.0}) {
+    double s0 = std::exp(-0.1 * t), s1 = std::exp(-(0.1 + h) * t);
+    double se_s = std::fabs(s1 - s0) / h * 0.02;
+    double se_f = std::fabs((0.1 + h) * s1 - 0.1 * s0) / h * 0.02;
+    rows += REALSTRING(t, 8, 3) + "  " + R10(s0) + " " + R10(se_s) + "  " + R10(0.1 * s0) + " " +
+            R10(se_f) + "  " + R10(0.1) + " " + R10(0.02) + "\n";
+  }
+  EXPECT_EQ(text,
+            "\n"
+            "EXPONENTIAL distributions at mean covariate values\n"
+            "DIST_T_START=0.000000 DIST_T_END=2.000000 DIST_T_N=2 DIST_ERR_C=1.000000\n"
+            "  t            S(t)   SE[S(t)]        f(t)   SE[f(t)]        h(t)   SE[h(t)] \n" +
+                rows);
+  EXPECT_EQ(GET_R_VALUE(rate->V, 1), 0.1);
+}
+
+// Each plotted term gets its data file and nine commands after PLOTINIT.
+TEST_F(Reports, DistributionPlotsWriteCommandsAndDataFiles) {
+  char pattern[] = "/tmp/tav-reports-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  SET_INTERNAL_S("GNUPLOTINIT", "init");
+  SET_INTERNAL_S("PLOTINIT", "set grid");
+  OPEN_PLOTFILE(dir + "/d.plt");
+  FUNC_PTR rate = PARAM("rate", FORM_REAL, 0.5);
+  FUNC_PTR term = NODE(P_PDF, S_REAL_, S_REAL_, DF_EXPO, {R(5), nullptr, nullptr, nullptr, rate, nullptr});
+  FUNC_PTR trial = NODE(P_PDF, S_REAL_, S_REAL_, DF_BERNOULLITRIAL, {R(1), nullptr, nullptr, nullptr, R(0.5)});
+  COLUMN("t", {5});
+  REAL_REFS P{static_cast<double*>(rate->V->TP)};
+  SET_INTERNAL_R("DIST_T_START", 1);
+  SET_INTERNAL_R("DIST_T_END", 3);
+  SET_INTERNAL_I("DIST_T_N", 3);
+  REALWIDTH = 8, REALDECIMALS = 3;
+  DIST_ERR_C = 2;
+  PLOT_DISTRIBUTIONS(PLUS(term, trial), {0.01}, P, 1, false);
+  FILE_STUFF(&FPLOT, "", IPR_CLOSE, true);
+  FILE_STUFF(&FPLOTDATA, "", IPR_CLOSE, true);
+  auto read = [](const std::string& name) {
+    std::ifstream in(name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  std::string data = dir + "/d.001";
+  EXPECT_EQ(read(dir + "/d.plt"),
+            "init\n"
+            "set grid\n"
+            "\n"
+            "# EXPONENTIAL distributions at mean covariate values DIST_T_START=1.000000 "
+            "DIST_T_END=3.000000 DIST_T_N=3 DIST_ERR_C=2.000000\n"
+            "set title \"Survival Function\"\n"
+            "plot \"" + data + "\" using 1:2:3 with errorbars, \"\" using 1:2 notitle with lines\n"
+            "pause -1\n"
+            "set title \"Probability Density Function\"\n"
+            "plot \"" + data + "\" using 1:4:5 with errorbars, \"\" using 1:4 notitle with lines\n"
+            "pause -1\n"
+            "set title \"Hazard Function\"\n"
+            "plot \"" + data + "\" using 1:6:7 title \"HF\" with errorbars, \"\" using 1:6 notitle with lines\n"
+            "pause -1\n");
+  // Without an inverted matrix every error is infinite.
+  std::string oo = REALSTRING(NUMERICINFIN, 8, 3);
+  auto row = [&](double t) {
+    double s = std::exp(-0.5 * t);
+    return REALSTRING(t, 8, 3) + " " + REALSTRING(s, 8, 3) + " " + oo + " " +
+           REALSTRING(0.5 * s, 8, 3) + " " + oo + " " + REALSTRING(0.5, 8, 3) + " " + oo + "\n";
+  };
+  EXPECT_EQ(read(data), row(1) + row(2) + row(3));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/d.002"));
+  std::filesystem::remove_all(dir);
+}
+
+// The surface writes the log-likelihood over the parameter's bounds and
+// puts the parameter back at its estimate.
+TEST_F(Reports, SurfaceIsACurveOfTheLikelihoodOverTheBounds) {
+  char pattern[] = "/tmp/tav-reports-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  SET_INTERNAL_S("GNUPLOTINIT", "init");
+  OPEN_PLOTFILE(dir + "/s.plt");
+  MODEL_PARAM_TYPE* a = ADD("a", FORM_REAL, 1.5, 0);
+  a->MIN = VAR("a.LOW", S_REAL_);
+  a->MAX = VAR("a.HIGH", S_REAL_);
+  PUT_R_VALUE(a->MIN, 1, 0);
+  PUT_R_VALUE(a->MAX, 1, 2);
+  SET_INTERNAL_I("SURFACE_POINTS", 3);
+  REALWIDTH = 6, REALDECIMALS = 2;
+  model.FUNC = TIMES(IDENT(a->P), R(-2));
+  PLOT_REC plot;
+  CURPLOT = &plot;
+  PLOTSURF(1, {}, &model, 1, 0, 7);
+  CURPLOT = nullptr;
+  FILE_STUFF(&FPLOT, "", IPR_CLOSE, true);
+  std::ifstream in(dir + "/s.001");
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "0.0000 0.0000\n1.0000 -2.000\n2.0000 -4.000\n");
+  EXPECT_EQ(GET_R_VALUE(a->P, 1), 1.5);
+  std::filesystem::remove_all(dir);
 }
 
 // A continuation line starts with two blanks before the element's own two.
