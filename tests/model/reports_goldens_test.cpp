@@ -1,7 +1,9 @@
-// The distribution plot files written for the fitted Weibull model of the
-// end-to-end case four_parameters_every_report load in gnuplot without an
-// error or warning (the dumb terminal needs no display); the test is
-// skipped where gnuplot is not installed.
+// Checks on the golden files of the end-to-end report cases that a plain
+// comparison of text cannot make: the distribution plot files written for
+// the fitted Weibull model of four_parameters_every_report load in gnuplot
+// without an error or warning (the dumb terminal needs no display; skipped
+// where gnuplot is not installed), and the model-selection tables of
+// model_selection_with_family agree with the hand derivation beside them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -22,10 +24,13 @@ std::string READ_TEXT(const fs::path& name) {
   return s.str();
 }
 
-TEST(ReportsPlots, WeibullDistributionPlotsLoadInGnuplot) {
+fs::path CASE(const char* name) {
+  return fs::path(__FILE__).parent_path().parent_path() / "e2e" / "reports" / name;
+}
+
+TEST(ReportsGoldens, WeibullDistributionPlotsLoadInGnuplot) {
   if (std::system("command -v gnuplot >/dev/null 2>&1") != 0) GTEST_SKIP() << "gnuplot is not installed";
-  fs::path files = fs::path(__FILE__).parent_path().parent_path() / "e2e" / "reports" /
-                   "four_parameters_every_report" / "after";
+  fs::path files = CASE("four_parameters_every_report") / "after";
   char pattern[] = "/tmp/tav-gnuplot-XXXXXX";
   fs::path dir = mkdtemp(pattern);
   for (const char* name : {"lung.plt", "lung.001", "lung.002"}) fs::copy_file(files / name, dir / name);
@@ -43,6 +48,12 @@ TEST(ReportsPlots, WeibullDistributionPlotsLoadInGnuplot) {
     ASSERT_NE(first, std::string::npos) << title;
     EXPECT_NE(graphs.find(title, first + 1), std::string::npos) << title;
   }
+}
+
+TEST(ReportsGoldens, ModelSelectionTablesAgreeWithTheHandDerivation) {
+  fs::path dir = CASE("model_selection_with_family");
+  std::string command = "cd '" + dir.string() + "' && python3 derive.py expected >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace
