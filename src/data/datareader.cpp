@@ -202,41 +202,13 @@ void print_counts(const std::string& what) {
 
 // ---- Columns ----
 
-struct COLUMN_SUMS {
-  double SUM = 0, SUMSQ = 0, MIN = 0, MAX = 0;
-};
-
 // A new column of nrows observations followed by the seven statistics.
 double* make_column(const std::vector<double>& rows, size_t j, int32_t nrows, size_t ncols) {
   size_t n = static_cast<size_t>(nrows);
   double* col = static_cast<double*>(std::calloc(n + DSTAT_END - 1, sizeof(double)));
   if (col == nullptr) FATALERROR(E_DAT, "Out of memory storing the data");
-  COLUMN_SUMS s;
-  for (size_t i = 0; i < n; ++i) {
-    double x = rows[i * ncols + j];
-    col[i] = x;
-    s.SUM += x;
-    s.SUMSQ += x * x;
-    if (i == 0 || x < s.MIN) s.MIN = x;
-    if (i == 0 || x > s.MAX) s.MAX = x;
-  }
-  auto stat = [&](int k) -> double& { return col[n + static_cast<size_t>(k) - 1]; };
-  if (n >= 1) {
-    double mean = s.SUM / nrows;
-    double var = 0.0;
-    if (n > 1) {
-      var = (s.SUMSQ - nrows * mean * mean) / (nrows - 1);
-      // Rounding can leave a constant column a tiny negative variance.
-      if (var < 0) var = 0;
-    }
-    stat(DSUM) = s.SUM;
-    stat(DSUMSQ) = s.SUMSQ;
-    stat(DMEAN) = mean;
-    stat(DVAR) = var;
-    stat(DSTDEV) = n > 1 ? ESQRT(var) : 0.0;
-    stat(DMIN) = s.MIN;
-    stat(DMAX) = s.MAX;
-  }
+  for (size_t i = 0; i < n; ++i) col[i] = rows[i * ncols + j];
+  COLUMN_STATISTICS(col, nrows);
   return col;
 }
 
@@ -250,6 +222,35 @@ SYM_ENTRY_TYPE* frequency_variable(const DATA_VARS_TYPE* d) {
 }
 
 }  // namespace
+
+void COLUMN_STATISTICS(double* column, int32_t nrows) {
+  size_t n = static_cast<size_t>(nrows);
+  auto stat = [&](int k) -> double& { return column[n + static_cast<size_t>(k) - 1]; };
+  for (int k = DSUM; k < DSTAT_END; ++k) stat(k) = 0.0;
+  if (n == 0) return;
+  double sum = 0, sumsq = 0, lo = 0, hi = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double x = column[i];
+    sum += x;
+    sumsq += x * x;
+    if (i == 0 || x < lo) lo = x;
+    if (i == 0 || x > hi) hi = x;
+  }
+  double mean = sum / nrows;
+  double var = 0.0;
+  if (n > 1) {
+    var = (sumsq - nrows * mean * mean) / (nrows - 1);
+    // Rounding can leave a constant column a tiny negative variance.
+    if (var < 0) var = 0;
+  }
+  stat(DSUM) = sum;
+  stat(DSUMSQ) = sumsq;
+  stat(DMEAN) = mean;
+  stat(DVAR) = var;
+  stat(DSTDEV) = n > 1 ? ESQRT(var) : 0.0;
+  stat(DMIN) = lo;
+  stat(DMAX) = hi;
+}
 
 void SQUASHDATA() { DATA_SQUASH = true; }
 
@@ -380,6 +381,9 @@ void CONVERTDATA(DATA_VARS_TYPE* data, const std::vector<double>& rows, int32_t 
   for (size_t j = 0; j < static_cast<size_t>(ncols); ++j) {
     SYM_ENTRY_TYPE* sym = data->NAME[j];
     double* col = make_column(rows, j, nrows, static_cast<size_t>(ncols));
+    // A variable DATATOARRAY made an array is a data variable again.
+    ADD_SPECIAL(sym, SP_ISDATA);
+    FREE_SUBDEF(sym->SUBDEF);
     ASSIGN_PTR(sym, col);
     sym->SIZE = nrows + DSTAT_END - 1;
     for (int k = DSUM; k < DSTAT_END; ++k)

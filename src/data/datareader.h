@@ -46,6 +46,10 @@ bool KEEP_OBS(double* row, const std::vector<FUNC_PTR>& xform,
 void CONVERTDATA(DATA_VARS_TYPE* data, const std::vector<double>& rows, int32_t nrows,
                  int32_t ncols);
 
+// Computes the seven statistics of a column of nrows observations into the
+// seven elements after them (all 0 without observations).
+void COLUMN_STATISTICS(double* column, int32_t nrows);
+
 // Observations counting frequencies: the rounded sum of the frequency
 // variable, or N_OBS without one; also stored in the data space.
 int32_t COUNTTOTALOBS(DATA_VARS_TYPE* data);

@@ -284,7 +284,8 @@ XRESULT EXECUTE_ASSIGNMENT(const ASS_TYPE* ass, int32_t line) {
   const FUNC_REC* source = ass->FUNC;
   if (source == nullptr || target == nullptr || target->FUNC == P_UNDEF) return X_OK_;
   SYM_ENTRY_TYPE* v = target->V;
-  if (target->FUNC == P_ARRAY) {
+  // ARRAYTODATA may have taken the dimensions away since the parse.
+  if (target->FUNC == P_ARRAY && v->SUBDEF != nullptr) {
     TRACE(line, ": Assign " + SYMNAME(v) + "[] = ...");
     if (source->FUNC == P_ARRAY) {
       for (int32_t i = 1, n = ELEMENT_COUNT(v); i <= n; ++i) DO_ASSIGN_S(v, i, source->V, i);

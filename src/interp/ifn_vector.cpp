@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/dataprocs.h"
 #include "driver/fatal.h"
 #include "interp/ifn.h"
 #include "lang/symbols/settings.h"
@@ -17,42 +18,36 @@ namespace {
 
 const FUNC_REC* A(const FUNC_REC* node, int k) { return node->SLOT(k); }
 
-bool IS_DATA_VARIABLE(const FUNC_REC* arg) {
-  return arg->FUNC == P_IDENT && arg->ARG.empty() && MATCH_SPECIAL(arg->V, SP_ISDATA);
-}
-
 // The element count of the first argument (CHECKVARG): the observations of a
 // data variable, the elements of an array named whole.
 int32_t ELEMENTS(const FUNC_REC* node) {
   const FUNC_REC* x = A(node, 1);
-  if (IS_DATA_VARIABLE(x)) return N_OBS;
-  if (x->FUNC == P_ARRAY) return ELEMENT_COUNT(x->V);
+  if (IS_DATA_ARGUMENT(x)) return N_OBS;
+  if (IS_WHOLE_ARRAY(x)) return ELEMENT_COUNT(x->V);
   FATALERROR(E_DAT, std::string("Argument 1 to ") + IFN_KEYWORD(node) +
                         " was not an array or data variable, it was " + PART_INFO[x->FUNC].NAME);
 }
 
-// DATA_IDX as it was on entry, put back on every way out.
-struct SAVED_DATA_IDX {
-  int32_t SAVED = DATA_IDX;
-  ~SAVED_DATA_IDX() { DATA_IDX = SAVED; }
-};
-
 // Element i of x (DATA_IDX is already i).
-double X_REAL(const FUNC_REC* x, int32_t i) { return GET_R_VALUE(x->V, IS_DATA_VARIABLE(x) ? 1 : i); }
+double X_REAL(const FUNC_REC* x, int32_t i) { return GET_R_VALUE(x->V, IS_DATA_ARGUMENT(x) ? 1 : i); }
 COMPLEX X_COMPLEX(const FUNC_REC* x, int32_t i) {
-  if (IS_DATA_VARIABLE(x) || x->V->STYPE != S_COMPLEX) return COMPLEX{X_REAL(x, i), 0.0};
+  if (IS_DATA_ARGUMENT(x) || x->V->STYPE != S_COMPLEX) return COMPLEX{X_REAL(x, i), 0.0};
   return GET_CX_VALUE(x->V, i);
 }
 
 // Weight i (DATA_IDX is already i): element i of a weight array of n
-// elements, otherwise the weight expression evaluated afresh.
+// elements, otherwise the weight expression evaluated afresh.  A data
+// variable is read directly, since a node parsed as a whole array may name
+// one that ARRAYTODATA made since.
 bool IS_WEIGHT_ARRAY(const FUNC_REC* w, int32_t n) {
-  return w->FUNC == P_ARRAY && ELEMENT_COUNT(w->V) == n;
+  return IS_WHOLE_ARRAY(w) && ELEMENT_COUNT(w->V) == n;
 }
 double W_REAL(const FUNC_REC* w, int32_t n, int32_t i) {
-  return IS_WEIGHT_ARRAY(w, n) ? GET_R_VALUE(w->V, i) : RFUNC(w);
+  if (IS_WEIGHT_ARRAY(w, n)) return GET_R_VALUE(w->V, i);
+  return IS_DATA_ARGUMENT(w) ? GET_R_VALUE(w->V, 1) : RFUNC(w);
 }
 COMPLEX W_COMPLEX(const FUNC_REC* w, int32_t n, int32_t i) {
+  if (IS_DATA_ARGUMENT(w)) return COMPLEX{GET_R_VALUE(w->V, 1), 0.0};
   if (!IS_WEIGHT_ARRAY(w, n)) return CXFUNC(w);
   if (w->V->STYPE == S_COMPLEX) return GET_CX_VALUE(w->V, i);
   return COMPLEX{GET_R_VALUE(w->V, i), 0.0};
@@ -72,7 +67,7 @@ REAL_SUMS SUMS(const FUNC_REC* node) {
     double w = W_REAL(A(node, 2), n, i);
     s.W += w;
     s.WX += w * x;
-    s.WXX += w * x * x;
+    s.WXX += w * (x * x);
   }
   return s;
 }
@@ -103,51 +98,6 @@ COMPLEX VARIANCE_CX(const COMPLEX_SUMS& s) {
 
 // ---- quantiles ----
 
-// Heap sort of the values, each exchange applied to the weights as well.
-// Fewer than two values are left as they are.
-void HEAP_SORT(std::vector<double>& a, std::vector<double>& w) {
-  int32_t n = static_cast<int32_t>(a.size());
-  if (n < 2) return;
-  // 1-based positions, as the classic formulation counts them.
-  auto at = [&](int32_t k) -> double& { return a[static_cast<size_t>(k - 1)]; };
-  auto wt = [&](int32_t k) -> double& { return w[static_cast<size_t>(k - 1)]; };
-  int32_t l = n / 2 + 1;
-  int32_t ir = n;
-  for (;;) {
-    double t, tw;
-    if (l > 1) {
-      --l;
-      t = at(l);
-      tw = wt(l);
-    } else {
-      t = at(ir);
-      tw = wt(ir);
-      at(ir) = at(1);
-      wt(ir) = wt(1);
-      if (--ir == 1) {
-        at(1) = t;
-        wt(1) = tw;
-        return;
-      }
-    }
-    int32_t i = l;
-    int32_t j = l + l;
-    while (j <= ir) {
-      if (j < ir && at(j) < at(j + 1)) ++j;
-      if (t < at(j)) {
-        at(i) = at(j);
-        wt(i) = wt(j);
-        i = j;
-        j += j;
-      } else {
-        j = ir + 1;
-      }
-    }
-    at(i) = t;
-    wt(i) = tw;
-  }
-}
-
 // The k-th weighted order statistic of sorted values: the first value at
 // which the running weight reaches k; past the end, the last value.
 double ORDER_STATISTIC(const std::vector<double>& x, const std::vector<double>& w, double k) {
@@ -157,6 +107,24 @@ double ORDER_STATISTIC(const std::vector<double>& x, const std::vector<double>& 
     if (sum >= k) return x[i];
   }
   return x.empty() ? 0.0 : x.back();
+}
+
+// Sorts the values ascending with VSORT's heap sort.  The weights were taken
+// before sorting and travel with their values, so per-observation weights
+// stay with their observations.
+void SORT_WITH_WEIGHTS(std::vector<double>& x, std::vector<double>& w) {
+  auto less = [&](int32_t a, int32_t b) {
+    return x[static_cast<size_t>(a - 1)] < x[static_cast<size_t>(b - 1)];
+  };
+  std::vector<int32_t> order = HEAP_SORT_ORDER(static_cast<int32_t>(x.size()), less);
+  std::vector<double> sorted_x(x.size());
+  std::vector<double> sorted_w(w.size());
+  for (size_t p = 0; p < order.size(); ++p) {
+    sorted_x[p] = x[static_cast<size_t>(order[p] - 1)];
+    sorted_w[p] = w[static_cast<size_t>(order[p] - 1)];
+  }
+  x.swap(sorted_x);
+  w.swap(sorted_w);
 }
 
 double QUANTILE(const FUNC_REC* node, double q) {
@@ -174,14 +142,16 @@ double QUANTILE(const FUNC_REC* node, double q) {
       total += w[static_cast<size_t>(i - 1)];
     }
   }
-  HEAP_SORT(x, w);
+  // One element is every quantile of itself, whatever its weight.
+  if (n == 1) return x.front();
+  SORT_WITH_WEIGHTS(x, w);
   if (ALT_VQUANTILE) {
     // Harrell-Davis: a weighted sum of all order statistics.
     double a = (total + 1) * q;
     double b = (total + 1) * (1 - q);
     double result = 0;
-    int32_t m = static_cast<int32_t>(total);
-    for (int32_t i = 1; i <= m; ++i)
+    double m = total > 0 ? std::trunc(total) : 0;
+    for (double i = 1; i <= m; ++i)
       result += (IBETA(i / total, a, b) - IBETA((i - 1) / total, a, b)) * ORDER_STATISTIC(x, w, i);
     return result;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/dataprocs.h"
 #include "driver/fatal.h"
 #include "interp/eval.h"
 #include "interp/plotfiles.h"
@@ -17,7 +18,7 @@ namespace tav {
 
 namespace {
 
-// The data procedures and the plot-file procedures.
+// The plot-file procedures.
 [[noreturn]] void UNAVAILABLE_PROCEDURE(IPR_TYPE procedure) {
   FATALERROR(E_RUN, std::string(IPR_INFO[procedure].NAME) + " is not available in this build");
 }
@@ -77,6 +78,12 @@ void CALL_INTRINSIC_PROC(const STATEMENT_TYPE* statement) {
     case IPR_HALT: HALT_PROCEDURE();
     case IPR_FINDQUIT: TAV_FINDQUIT(); break;
     case IPR_PTRANSFORM: DO_PTRANSFORM(arguments); break;
+    case IPR_VSORT: DO_VSORT(arguments); break;
+    case IPR_ARRAY2DATA: DO_ARRAYTODATA(arguments); break;
+    case IPR_DATA2ARRAY: DO_DATATOARRAY(arguments); break;
+    case IPR_BOOTSTRAP_: DO_BOOTSTRAP(arguments); break;
+    case IPR_DRAWDOWN: DO_DRAWDOWN(arguments); break;
+    case IPR_COPYDATAVAR: DO_COPYDATAVAR(arguments); break;
     default: UNAVAILABLE_PROCEDURE(procedure);
   }
 }

@@ -2,10 +2,10 @@
 // (ST_CALLPROC) and the procedures themselves, in two families: text input
 // and output with the file procedures (procs_io.cpp) and the system
 // procedures — directories, dates and times, halting, sleeping, seeding,
-// symbol dumps (procs_system.cpp).  The data procedures and the plot-file
-// procedures are not part of this build and stop in one place.
+// symbol dumps (procs_system.cpp).  The data procedures are data/dataprocs;
+// the plot-file procedures are not part of this build and stop in one place.
 // Calls: interp/eval (arguments), interp/files (file records), platform
-// (directories, clock, processes), lang/symbols, driver/fatal.
+// (directories, clock, processes), data/dataprocs, lang/symbols, driver/fatal.
 // State: none of its own.
 #pragma once
 

@@ -449,8 +449,6 @@ TEST_F(Procs, HaltEndsTheRunWithStatusZeroAndWritesOutOpenFiles) {
 }
 
 TEST_F(Procs, ProceduresOfOtherSubsystemsStopClearly) {
-  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_VSORT, {})), testing::ExitedWithCode(EXIT_ERROR),
-              REPORT("run time", "VSORT is not available in this build"));
   EXPECT_EXIT(DIE_REPORTING(CALL(IPR_PLOTFILE, {S("p.plt")})),
               testing::ExitedWithCode(EXIT_ERROR),
               REPORT("run time", "PLOTFILE is not available in this build"));
