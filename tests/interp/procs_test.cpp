@@ -449,9 +449,9 @@ TEST_F(Procs, HaltEndsTheRunWithStatusZeroAndWritesOutOpenFiles) {
 }
 
 TEST_F(Procs, ProceduresOfOtherSubsystemsStopClearly) {
-  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_PLOTFILE, {S("p.plt")})),
+  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_FINISHPLOT, {B(false)})),
               testing::ExitedWithCode(EXIT_ERROR),
-              REPORT("run time", "PLOTFILE is not available in this build"));
+              REPORT("run time", "FINISHPLOT is not available in this build"));
 }
 
 }  // namespace
