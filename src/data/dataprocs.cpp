@@ -2,6 +2,7 @@
 // resampling of frequencies and copying.
 #include "data/dataprocs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -201,7 +202,13 @@ void VSORT(const std::vector<SORTED_VARIABLE>& variables, int32_t n) {
   const void* keys = SYM_STORAGE(key);
   std::vector<int32_t> order =
       HEAP_SORT_ORDER(n, [&](int32_t a, int32_t b) { return KEY_LESS(key, keys, a, b); });
+  // A variable named twice (or two names of one storage) moves once, as
+  // when every exchange is applied to each name in turn.
+  std::vector<const void*> moved;
   for (const SORTED_VARIABLE& s : variables) {
+    const void* storage = SYM_STORAGE(s.V);
+    if (std::find(moved.begin(), moved.end(), storage) != moved.end()) continue;
+    moved.push_back(storage);
     PERMUTE(s.V, order);
     if (s.DATA) AFTER_WRITING(s.V);
   }

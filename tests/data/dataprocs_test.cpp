@@ -127,6 +127,14 @@ TEST_F(DataProcs, VsortIsTheUnstableHeapSort) {
   EXPECT_EQ(REALS_OF(t2), (std::vector<double>{3, 2, 4, 1}));
 }
 
+TEST_F(DataProcs, VsortMovesAVariableNamedTwiceOnce) {
+  SYM_ENTRY_TYPE* a = REALS("a", {3, 1, 2, 5, 4});
+  SYM_ENTRY_TYPE* b = REALS("b", {30, 10, 20, 50, 40});
+  CALL(IPR_VSORT, {WHOLE(a), WHOLE(b), WHOLE(a), WHOLE(b)});
+  EXPECT_EQ(REALS_OF(a), (std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(REALS_OF(b), (std::vector<double>{10, 20, 30, 40, 50}));
+}
+
 TEST_F(DataProcs, VsortComparesInTheKeysType) {
   // Characters by their unsigned code: 0xE9 sorts after 'z'.
   SYM_ENTRY_TYPE* c = VAR("c", S_CHAR, {{1, 3}});
