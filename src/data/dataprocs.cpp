@@ -34,9 +34,18 @@ std::string ARGUMENT_NAME(const FUNC_REC* node) {
 
 double* COLUMN(const SYM_ENTRY_TYPE* v) { return static_cast<double*>(SYM_STORAGE(v)); }
 
-// Rows of the current data space; without one, the observations ARRAYTODATA
+// Rows of the current data space; without any, the observations ARRAYTODATA
 // has set up.
-int32_t STORED_ROWS() { return CUR_VARS != nullptr ? CUR_VARS->ROWS : N_OBS; }
+int32_t STORED_ROWS() {
+  return CUR_VARS != nullptr && CUR_VARS->ROWS > 0 ? CUR_VARS->ROWS : N_OBS;
+}
+
+// The built-in PROFILE array, whose dimension the timing blocks resize.
+bool IS_PROFILE_ARRAY(const SYM_ENTRY_TYPE* v) {
+  const TABLE_TYPE* global = TABLE;
+  while (global->NEXT != nullptr) global = global->NEXT;
+  return v == FIND_SYMBOL_IN("PROFILE", HASH_VALUE("PROFILE"), global);
+}
 
 // A data variable argument of BOOTSTRAP, DRAWDOWN or COPYDATAVAR.
 SYM_ENTRY_TYPE* DATA_VARIABLE(const FUNC_REC* node, const char* keyword) {
@@ -267,7 +276,7 @@ void CONVERT_ARRAY_TO_DATA(const FUNC_REC* node) {
     if (elements < STATISTICS) refuse("length");
     N_OBS = elements - STATISTICS;
   }
-  if (v->STYPE != S_REAL_) refuse("type");
+  if (v->STYPE != S_REAL_ || IS_PROFILE_ARRAY(v)) refuse("type");
   // A VAR parameter borrows each caller's storage; a data shape of its own
   // would outlive the actual it was checked against.
   if (MATCH_SPECIAL(v, SP_VARPARAM))

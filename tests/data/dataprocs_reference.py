@@ -117,5 +117,6 @@ if __name__ == "__main__":
     print("drawdown all, seed 11:", drawdown([2, 0, 1], 3, 11))
     print("heap order 1 1 1:", heapsort_order([1, 1, 1]))
     print("heap order 5 5 1 5:", heapsort_order([5, 5, 1, 5]))
+    print("bootstrap without a data space, seed 17:", bootstrap([1, 1, 1], 17))
     print("e2e bootstrap, seed 4321:", bootstrap([1, 2, 0, 3, 1, 1], 4321))
-    print("e2e drawdown 5, seed 4321:", drawdown([1, 2, 0, 3, 1, 1], 5, 4321))
+    print("e2e drawdown 5, seed 99:", drawdown([1, 2, 0, 3, 1, 1], 5, 99))

@@ -321,6 +321,14 @@ TEST_F(DataProcs, ConversionsRefuseTheWrongKindOfVariable) {
   SYM_ENTRY_TYPE* seven = REALS("seven", std::vector<double>(7, 0.0));
   CALL(IPR_ARRAY2DATA, {WHOLE(seven)});
   EXPECT_EQ(N_OBS, 0);
+  // The timing blocks resize the built-in PROFILE array.
+  SYM_ENTRY_TYPE* profile = FIND_SYM_P("PROFILE");
+  profile->SIZE = 7;
+  profile->SUBDEF->HI[0] = 7;
+  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_ARRAY2DATA, {WHOLE(profile)})), testing::ExitedWithCode(EXIT_ERROR),
+              REPORT("data", "Argument PROFILE is the wrong type  to be converted to a DATAARRAY"));
+  profile->SIZE = 1;
+  profile->SUBDEF->HI[0] = 1;
   // A VAR parameter only borrows its caller's storage.
   SYM_ENTRY_TYPE* formal = VAR("formal", S_REAL_, {{1, 7}});
   ADD_SPECIAL(formal, SP_VARPARAM);
@@ -396,6 +404,17 @@ TEST_F(DataProcs, BootstrapNeedsDataVariablesAndASeed) {
   RANDOMSEED = -1;
   EXPECT_EXIT(DIE_REPORTING(CALL(IPR_BOOTSTRAP_, {IDENT(f), IDENT(f)})),
               testing::ExitedWithCode(EXIT_ERROR), REPORT("math", "Bad random seed: -1"));
+}
+
+TEST_F(DataProcs, ArraysMadeDataServeWithoutADataStatement) {
+  CUR_VARS = nullptr;
+  SYM_ENTRY_TYPE* f = REALS("f", {1, 1, 1, 0, 0, 0, 0, 0, 0, 0});
+  SYM_ENTRY_TYPE* g = REALS("g", std::vector<double>(10, 0.0));
+  CALL(IPR_ARRAY2DATA, {WHOLE(f), WHOLE(g)});
+  USE_SEED(17);
+  CALL(IPR_BOOTSTRAP_, {WHOLE(f), WHOLE(g)});
+  EXPECT_EQ(OBS(g, 3), (std::vector<double>{0, 1, 2}));  // dataprocs_reference.py
+  EXPECT_EQ(STAT(g, 3, DSUM), 3.0);
 }
 
 TEST_F(DataProcs, DataProceduresStopAtRowsAVariableDoesNotHold) {
