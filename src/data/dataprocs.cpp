@@ -36,9 +36,7 @@ double* COLUMN(const SYM_ENTRY_TYPE* v) { return static_cast<double*>(SYM_STORAG
 
 // Rows of the current data space; without any, the observations ARRAYTODATA
 // has set up.
-int32_t STORED_ROWS() {
-  return CUR_VARS != nullptr && CUR_VARS->ROWS > 0 ? CUR_VARS->ROWS : N_OBS;
-}
+int32_t STORED_ROWS() { return CUR_VARS != nullptr && CUR_VARS->ROWS > 0 ? CUR_VARS->ROWS : N_OBS; }
 
 // The built-in PROFILE array, whose dimension the timing blocks resize.
 bool IS_PROFILE_ARRAY(const SYM_ENTRY_TYPE* v) {
@@ -49,10 +47,9 @@ bool IS_PROFILE_ARRAY(const SYM_ENTRY_TYPE* v) {
 
 // A data variable argument of BOOTSTRAP, DRAWDOWN or COPYDATAVAR.
 SYM_ENTRY_TYPE* DATA_VARIABLE(const FUNC_REC* node, const char* keyword) {
-  if (!NAMES_A_VARIABLE(node) || !MATCH_SPECIAL(node->V, SP_ISDATA) ||
-      node->V->STYPE != S_REAL_)
-    FATALERROR(E_DAT, ARGUMENT_NAME(node) + " isn't a data variable.  Can't use it as an argument to " +
-                          keyword);
+  if (!NAMES_A_VARIABLE(node) || !MATCH_SPECIAL(node->V, SP_ISDATA) || node->V->STYPE != S_REAL_)
+    FATALERROR(E_DAT, ARGUMENT_NAME(node) +
+                          " isn't a data variable.  Can't use it as an argument to " + keyword);
   return node->V;
 }
 
@@ -87,8 +84,8 @@ UNITS ROUNDED_FREQUENCIES(const SYM_ENTRY_TYPE* v, int32_t rows, const char* key
   }
   // Draws are numbered by 32-bit integers.
   if (u.TOTAL > INT32_MAX)
-    FATALERROR(E_DAT, std::string(keyword) + ": the sum of frequencies " +
-                          std::to_string(u.TOTAL) + " is beyond the integer range");
+    FATALERROR(E_DAT, std::string(keyword) + ": the sum of frequencies " + std::to_string(u.TOTAL) +
+                          " is beyond the integer range");
   return u;
 }
 
@@ -253,9 +250,11 @@ void DO_VSORT(const FUNC_REC* arguments) {
     } else {
       FATALERROR(E_DAT, prefix + " was not an array; it was a " + NODE_KIND_NAME(x));
     }
-    if (k == 1) n = count;
-    else if (count != n)
+    if (k == 1) {
+      n = count;
+    } else if (count != n) {
       FATALERROR(E_DAT, prefix + " was not the same length as the first argument");
+    }
     variables.push_back(SORTED_VARIABLE{x->V, IS_DATA_ARGUMENT(x)});
   }
   VSORT(variables, n);
@@ -264,7 +263,8 @@ void DO_VSORT(const FUNC_REC* arguments) {
 void CONVERT_ARRAY_TO_DATA(const FUNC_REC* node) {
   const std::string name = ARGUMENT_NAME(node);
   auto refuse = [&](const char* what) {
-    FATALERROR(E_DAT, "Argument " + name + " is the wrong " + what + "  to be converted to a DATAARRAY");
+    FATALERROR(E_DAT,
+               "Argument " + name + " is the wrong " + what + "  to be converted to a DATAARRAY");
   };
   if (!NAMES_A_VARIABLE(node)) refuse("type");
   SYM_ENTRY_TYPE* v = node->V;
@@ -280,7 +280,8 @@ void CONVERT_ARRAY_TO_DATA(const FUNC_REC* node) {
   // A VAR parameter borrows each caller's storage; a data shape of its own
   // would outlive the actual it was checked against.
   if (MATCH_SPECIAL(v, SP_VARPARAM))
-    FATALERROR(E_DAT, "Argument " + name + " is a VAR parameter and can't be converted to a DATAARRAY");
+    FATALERROR(E_DAT,
+               "Argument " + name + " is a VAR parameter and can't be converted to a DATAARRAY");
   ADD_SPECIAL(v, SP_ISDATA);
   FREE_SUBDEF(v->SUBDEF);
   v->SIZE = elements;
@@ -289,7 +290,8 @@ void CONVERT_ARRAY_TO_DATA(const FUNC_REC* node) {
 
 void CONVERT_DATA_TO_ARRAY(const FUNC_REC* node) {
   if (!NAMES_A_VARIABLE(node) || !MATCH_SPECIAL(node->V, SP_ISDATA))
-    FATALERROR(E_DAT, ARGUMENT_NAME(node) + " isn't a data variable.  Can't change it to an array.");
+    FATALERROR(E_DAT,
+               ARGUMENT_NAME(node) + " isn't a data variable.  Can't change it to an array.");
   SYM_ENTRY_TYPE* v = node->V;
   RM_SPECIAL(v, SP_ISDATA);
   ADD_FORMAL_ARRAY_SUB(v->SUBDEF, 1, v->SIZE);
@@ -317,7 +319,8 @@ void DO_BOOTSTRAP(const FUNC_REC* arguments) {
   CHECKSEED();
   std::vector<int32_t> drawn(static_cast<size_t>(rows), 0);
   int32_t total = static_cast<int32_t>(units.TOTAL);
-  for (int32_t d = 1; d <= total; ++d) ++drawn[static_cast<size_t>(owners.OWNER(IRAND(1, total)) - 1)];
+  for (int32_t d = 1; d <= total; ++d)
+    ++drawn[static_cast<size_t>(owners.OWNER(IRAND(1, total)) - 1)];
   double* column = COLUMN(to);
   for (int32_t i = 0; i < rows; ++i) column[i] = drawn[static_cast<size_t>(i)];
   AFTER_WRITING(to);

@@ -29,7 +29,9 @@ int32_t ELEMENTS(const FUNC_REC* node) {
 }
 
 // Element i of x (DATA_IDX is already i).
-double X_REAL(const FUNC_REC* x, int32_t i) { return GET_R_VALUE(x->V, IS_DATA_ARGUMENT(x) ? 1 : i); }
+double X_REAL(const FUNC_REC* x, int32_t i) {
+  return GET_R_VALUE(x->V, IS_DATA_ARGUMENT(x) ? 1 : i);
+}
 COMPLEX X_COMPLEX(const FUNC_REC* x, int32_t i) {
   if (IS_DATA_ARGUMENT(x) || x->V->STYPE != S_COMPLEX) return COMPLEX{X_REAL(x, i), 0.0};
   return GET_CX_VALUE(x->V, i);

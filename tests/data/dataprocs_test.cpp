@@ -59,7 +59,8 @@ class DataProcs : public InterpTest {
   // A REAL array 1..values.size() holding the values.
   static SYM_ENTRY_TYPE* REALS(const std::string& name, const std::vector<double>& values) {
     SYM_ENTRY_TYPE* a = VAR(name, S_REAL_, {{1, static_cast<int32_t>(values.size())}});
-    for (size_t k = 0; k < values.size(); ++k) PUT_R_VALUE(a, static_cast<int32_t>(k + 1), values[k]);
+    for (size_t k = 0; k < values.size(); ++k)
+      PUT_R_VALUE(a, static_cast<int32_t>(k + 1), values[k]);
     return a;
   }
   static std::vector<double> REALS_OF(const SYM_ENTRY_TYPE* a) {
@@ -307,16 +308,20 @@ TEST_F(DataProcs, ConversionsRefuseTheWrongKindOfVariable) {
   SYM_ENTRY_TYPE* nine = REALS("nine", std::vector<double>(9, 0.0));
   SYM_ENTRY_TYPE* ints = VAR("ints", S_INTEGER, {{1, 10}});
   SYM_ENTRY_TYPE* plain = REALS("plain", std::vector<double>(10, 0.0));
-  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_ARRAY2DATA, {WHOLE(nine)})), testing::ExitedWithCode(EXIT_ERROR),
+  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_ARRAY2DATA, {WHOLE(nine)})),
+              testing::ExitedWithCode(EXIT_ERROR),
               REPORT("data", "Argument nine is the wrong length  to be converted to a DATAARRAY"));
-  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_ARRAY2DATA, {WHOLE(ints)})), testing::ExitedWithCode(EXIT_ERROR),
+  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_ARRAY2DATA, {WHOLE(ints)})),
+              testing::ExitedWithCode(EXIT_ERROR),
               REPORT("data", "Argument ints is the wrong type  to be converted to a DATAARRAY"));
-  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_DATA2ARRAY, {WHOLE(plain)})), testing::ExitedWithCode(EXIT_ERROR),
+  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_DATA2ARRAY, {WHOLE(plain)})),
+              testing::ExitedWithCode(EXIT_ERROR),
               REPORT("data", "plain isn't a data variable.  Can't change it to an array."));
   // Without observations an array needs room for the seven statistics.
   N_OBS = 0;
   SYM_ENTRY_TYPE* six = REALS("six", std::vector<double>(6, 0.0));
-  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_ARRAY2DATA, {WHOLE(six)})), testing::ExitedWithCode(EXIT_ERROR),
+  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_ARRAY2DATA, {WHOLE(six)})),
+              testing::ExitedWithCode(EXIT_ERROR),
               REPORT("data", "Argument six is the wrong length  to be converted to a DATAARRAY"));
   SYM_ENTRY_TYPE* seven = REALS("seven", std::vector<double>(7, 0.0));
   CALL(IPR_ARRAY2DATA, {WHOLE(seven)});
@@ -325,7 +330,8 @@ TEST_F(DataProcs, ConversionsRefuseTheWrongKindOfVariable) {
   SYM_ENTRY_TYPE* profile = FIND_SYM_P("PROFILE");
   profile->SIZE = 7;
   profile->SUBDEF->HI[0] = 7;
-  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_ARRAY2DATA, {WHOLE(profile)})), testing::ExitedWithCode(EXIT_ERROR),
+  EXPECT_EXIT(DIE_REPORTING(CALL(IPR_ARRAY2DATA, {WHOLE(profile)})),
+              testing::ExitedWithCode(EXIT_ERROR),
               REPORT("data", "Argument PROFILE is the wrong type  to be converted to a DATAARRAY"));
   profile->SIZE = 1;
   profile->SUBDEF->HI[0] = 1;
@@ -472,7 +478,8 @@ TEST_F(DataProcs, CopydatavarCopiesEveryRowAndItsStatistics) {
   SYM_ENTRY_TYPE* x = VAR("x", S_REAL_);
   EXPECT_EXIT(DIE_REPORTING(CALL(IPR_COPYDATAVAR, {IDENT(from), IDENT(x)})),
               testing::ExitedWithCode(EXIT_ERROR),
-              REPORT("data", "x isn't a data variable.  Can't use it as an argument to COPYDATAVAR"));
+              REPORT("data",
+                     "x isn't a data variable.  Can't use it as an argument to COPYDATAVAR"));
 }
 
 // ---- Vector functions over arrays and data variables ----
@@ -518,7 +525,8 @@ TEST_F(DataProcs, HarrellDavisQuantileWeighsEveryOrderStatistic) {
 TEST_F(DataProcs, ComplexVarianceFollowsTheFormula) {
   SYM_ENTRY_TYPE* z = VAR("z", S_COMPLEX, {{1, 3}});
   const std::complex<double> values[] = {{1, 1}, {2, 0}, {3, -1}};
-  for (int k = 1; k <= 3; ++k) PUT_CX_VALUE(z, k, COMPLEX{values[k - 1].real(), values[k - 1].imag()});
+  for (int k = 1; k <= 3; ++k)
+    PUT_CX_VALUE(z, k, COMPLEX{values[k - 1].real(), values[k - 1].imag()});
   std::complex<double> w{1, 1}, sw = 0, swx = 0, swxx = 0;
   for (const std::complex<double>& x : values) {
     sw += w;
