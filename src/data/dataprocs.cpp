@@ -120,7 +120,8 @@ struct UNIT_TREE {
 
 // ---- Sorting ----
 
-// One variable sorted by VSORT: its storage and the elements taking part.
+// One variable sorted by VSORT, and whether it is a data variable (whose
+// statistics are then recomputed).
 struct SORTED_VARIABLE {
   SYM_ENTRY_TYPE* V;
   bool DATA;
