@@ -5,6 +5,7 @@
 #include "driver/commandline.h"
 #include "driver/fatal.h"
 #include "interp/files.h"
+#include "interp/plotfiles.h"
 #include "lang/exprparse.h"
 #include "lang/stmtparse.h"
 #include "lang/symbols/builtins.h"
@@ -24,6 +25,7 @@ void INITIALIZE() {
   ISAPP = false;
   INIT_GLOBAL_TABLE();
   CREATE_INTERNAL_VARS();
+  RESET_PLOT_STATE();
   QUIETMODE = false;
   DO_COMMANDLINE();
   OPEN_INITIAL_OUTFILE();

@@ -2,9 +2,9 @@
 // outcomes, assignments with conversions, IF, REPEAT, WHILE, FOR in every
 // style, compound and timing blocks, user-procedure calls, and the printing
 // of one expression for the calculator modes.  DATA statements go to the
-// data reader, MODEL statements to the model driver; the plot statements
-// stop in one place until their module exists; the statements of a parallel
-// block or loop run in order in this process.
+// data reader, MODEL statements to the model driver, the plot statements to
+// the plot module; the statements of a parallel block or loop run in order
+// in this process.
 #include "interp/exec.h"
 
 #include <cmath>
@@ -15,6 +15,8 @@
 #include "driver/fatal.h"
 #include "interp/eval.h"
 #include "interp/ifn.h"
+#include "interp/plotexec.h"
+#include "interp/plotfiles.h"
 #include "interp/procs.h"
 #include "lang/limits.h"
 #include "lang/symbols/catalog.h"
@@ -36,18 +38,6 @@ void TRACE(int32_t line, const std::string& text) {
 
 bool IS_CONST(const SYM_ENTRY_TYPE* v) { return (v->SPCL & SPECIAL_BIT(SP_CONST)) != 0; }
 bool IS_DATA(const SYM_ENTRY_TYPE* v) { return (v->SPCL & SPECIAL_BIT(SP_ISDATA)) != 0; }
-
-// Statements whose modules are not part of this build yet.
-[[noreturn]] void UNAVAILABLE_STATEMENT(const STATEMENT_TYPE* statement) {
-  const char* keyword = "";
-  switch (statement->WHATSTA) {
-    case ST_PLOT: keyword = "PLOT"; break;
-    case ST_MULTIPLOT: keyword = "MULTIPLOT"; break;
-    case ST_CURVE: keyword = "CURVE"; break;
-    default: break;
-  }
-  RUN_ERROR(std::string(keyword) + " is not available in this build");
-}
 
 // ---- Loops ----
 
@@ -248,9 +238,9 @@ XRESULT EXECUTE_STATEMENT(const STATEMENT_TYPE* st) {
     case ST_CALL_USERPROC: return EXECUTE_CALLUPROC(st);
     case ST_DATA: READDATA(st->D); return X_OK_;
     case ST_MODEL: DOMODEL(st->M); return X_OK_;
-    case ST_PLOT:
-    case ST_MULTIPLOT:
-    case ST_CURVE: UNAVAILABLE_STATEMENT(st);
+    case ST_PLOT: return EXECUTE_PLOT(st->PRESTR, st->S_PLOT, st->LINENO);
+    case ST_MULTIPLOT: return EXECUTE_MULTIPLOT(st->MPX, st->MPY, st->S_MP, st->LINENO);
+    case ST_CURVE: return EXECUTE_CURVE(st->CU, st->LINENO);
     default: return X_OK_;  // declarations and definitions act while parsing
   }
 }

@@ -36,21 +36,22 @@ std::string POSITION(double x) { return REALSTRING(x, POSITION_WIDTH, -POSITION_
 // The sampling grid of one curve variable.
 struct AXIS {
   double START = 0, STEP = 0;
-  int32_t POINTS = 1;
+  int64_t POINTS = 1;
 };
 
 // A REAL variable runs from start to end in PLOTPOINTS or the given number
 // of points, at least 2; an INTEGER variable in steps of 1 (at least 2
-// points on the X axis).
+// points on the X axis).  The count of an integer range is taken in 64 bits,
+// so the widest range cannot overflow.
 AXIS GRID(bool is_int, const FUNC_REC* from, const FUNC_REC* to, const FUNC_REC* points,
           bool at_least_two) {
   AXIS a;
   if (is_int) {
     int32_t first = IFUNC(from);
-    int32_t count = IFUNC(to) - first + 1;
+    int64_t count = static_cast<int64_t>(IFUNC(to)) - first + 1;
     a.START = first;
     a.STEP = 1;
-    a.POINTS = at_least_two ? IMAX(2, count) : count;
+    a.POINTS = at_least_two && count < 2 ? 2 : count;
     return a;
   }
   a.START = RFUNC(from);
@@ -58,13 +59,26 @@ AXIS GRID(bool is_int, const FUNC_REC* from, const FUNC_REC* to, const FUNC_REC*
   // A single point would need the step 0 / 0: a real axis always has both
   // its ends.
   a.POINTS = IMAX(2, points != nullptr ? IFUNC(points) : PLOTPOINTS);
-  a.STEP = (end - a.START) / (a.POINTS - 1);
+  a.STEP = (end - a.START) / static_cast<double>(a.POINTS - 1);
   return a;
 }
 
-void SET_AXIS(SYM_ENTRY_TYPE* v, bool is_int, double value) {
-  if (is_int) PUT_I_VALUE(v, 1, static_cast<int32_t>(value));
-  else PUT_R_VALUE(v, 1, value);
+// A curve variable may have existed before the CURVE with a type of its own:
+// an integer range may run through an INTEGER or a REAL variable, a real
+// range only through a REAL one, so that no value is ever stored into
+// storage of another type.
+void CHECK_CURVE_VARIABLE(const SYM_ENTRY_TYPE* v, bool is_int) {
+  if (MATCH_SPECIAL(v, SP_CONST))
+    FATALERROR(E_RUN, "Can't use " + SYMNAME(v) + " as a CURVE variable");
+  if (v->STYPE != S_REAL_ && !(is_int && v->STYPE == S_INTEGER))
+    FATALERROR(E_RUN, SYMNAME(v) + " is wrong type [" + SYMTYPESTR(v) + "] for CURVE variable");
+}
+
+// A data variable takes the value at the observation its readers see.
+void SET_AXIS(SYM_ENTRY_TYPE* v, double value) {
+  int32_t k = READ_INDEX(v, 1);
+  if (v->STYPE == S_INTEGER) PUT_I_VALUE(v, k, static_cast<int32_t>(value));
+  else PUT_R_VALUE(v, k, value);
 }
 
 bool PLOTTABLE(SYM_TYPE t) {
@@ -107,10 +121,10 @@ void WRITE_POINTS(const CURVE_TYPE* cu, bool three_d) {
   AXIS y;
   if (three_d) y = GRID(cu->Y_INT, cu->YSTART, cu->YEND, cu->Y_POINTS, false);
   const FUNC_REC* exprs = cu->EXPRS;
-  for (int32_t i = 0; i < x.POINTS; ++i) {
-    SET_AXIS(cu->X, cu->X_INT, x.START + i * x.STEP);
-    for (int32_t j = 0; j < y.POINTS; ++j) {
-      if (three_d) SET_AXIS(cu->Y, cu->Y_INT, y.START + j * y.STEP);
+  for (int64_t i = 0; i < x.POINTS; ++i) {
+    SET_AXIS(cu->X, x.START + static_cast<double>(i) * x.STEP);
+    for (int64_t j = 0; j < y.POINTS; ++j) {
+      if (three_d) SET_AXIS(cu->Y, y.START + static_cast<double>(j) * y.STEP);
       std::string line;
       for (int k = 1; k <= exprs->NARGS(); ++k) {
         if (k > 1) line += " ";
@@ -179,6 +193,8 @@ XRESULT EXECUTE_CURVE(const CURVE_TYPE* cu, int32_t line) {
   if (DEBUG_EXEC) std::printf("%d: CURVE\n", line);
   if (CURPLOT == nullptr) FATALERROR(E_RUN, "PLOT statement must be executed before CURVE");
   bool three_d = cu->Y != nullptr;
+  CHECK_CURVE_VARIABLE(cu->X, cu->X_INT);
+  if (three_d) CHECK_CURVE_VARIABLE(cu->Y, cu->Y_INT);
   if (CURPLOT->IS_FIRST) {
     CURPLOT->IS_TWOD = !three_d;
     CURPLOT->IS_FIRST = false;

@@ -8,6 +8,7 @@
 #include "data/dataprocs.h"
 #include "driver/fatal.h"
 #include "interp/eval.h"
+#include "interp/plotexec.h"
 #include "interp/plotfiles.h"
 #include "lang/symbols/catalog.h"
 #include "lang/symbols/settings.h"
@@ -17,11 +18,6 @@
 namespace tav {
 
 namespace {
-
-// The plot-file procedures.
-[[noreturn]] void UNAVAILABLE_PROCEDURE(IPR_TYPE procedure) {
-  FATALERROR(E_RUN, std::string(IPR_INFO[procedure].NAME) + " is not available in this build");
-}
 
 const FUNC_REC* FIRST(const FUNC_REC* arguments) { return arguments->SLOT(1); }
 
@@ -60,6 +56,7 @@ void CALL_INTRINSIC_PROC(const STATEMENT_TYPE* statement) {
     case IPR_OUTFILE: DO_OPEN_OUTFILE(SFUNC(FIRST(arguments)).VIEW(), false); break;
     case IPR_DATAFILE: DATAFILE_PROCEDURE(arguments); break;
     case IPR_PLOTFILE: OPEN_PLOTFILE(SFUNC(FIRST(arguments)).STR()); break;
+    case IPR_FINISHPLOT: DO_FINISHPLOT(BFUNC(FIRST(arguments))); break;
     case IPR_CHDIR: CHDIR_PROCEDURE(arguments); break;
     case IPR_RMDIR: RMDIR_PROCEDURE(arguments); break;
     case IPR_MKDIR: MKDIR_PROCEDURE(arguments); break;
@@ -84,7 +81,7 @@ void CALL_INTRINSIC_PROC(const STATEMENT_TYPE* statement) {
     case IPR_BOOTSTRAP_: DO_BOOTSTRAP(arguments); break;
     case IPR_DRAWDOWN: DO_DRAWDOWN(arguments); break;
     case IPR_COPYDATAVAR: DO_COPYDATAVAR(arguments); break;
-    default: UNAVAILABLE_PROCEDURE(procedure);
+    default: break;  // IPR_UNDEF and IPR_END name no procedure
   }
 }
 

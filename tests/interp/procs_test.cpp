@@ -448,10 +448,11 @@ TEST_F(Procs, HaltEndsTheRunWithStatusZeroAndWritesOutOpenFiles) {
   EXPECT_EQ(CONTENT(out), "written before HALT");
 }
 
-TEST_F(Procs, ProceduresOfOtherSubsystemsStopClearly) {
+// FINISHPLOT reaches the plot module, which needs a named plot file.
+TEST_F(Procs, FinishplotWithoutPlotFileStops) {
   EXPECT_EXIT(DIE_REPORTING(CALL(IPR_FINISHPLOT, {B(false)})),
               testing::ExitedWithCode(EXIT_ERROR),
-              REPORT("run time", "FINISHPLOT is not available in this build"));
+              REPORT("run time", "FINISHPLOT: plotfile is not defined"));
 }
 
 }  // namespace
