@@ -29,8 +29,9 @@ double power_density(double x, double p, double ln_rest) {
 // ---- EXPONENTIAL (a rate; time 0..+oo)
 
 double EXPONENTIAL_PDF(double t, double a, double h) {
-  double f = t < 0 ? 0 : a * std::exp(-a * t);
-  return PH_DENSITY(f, h, [=](double g) { return EXPONENTIAL_SDF(t, a, g); });
+  if (t < 0) return 0;
+  double s = std::exp(-a * t);
+  return PH_DENSITY_FROM(a * s, h, s);
 }
 
 double EXPONENTIAL_SDF(double t, double a, double h) {
@@ -42,13 +43,24 @@ double EXPONENTIAL_Q(double q, double a) { return -std::log1p(-q) / a; }
 
 // ---- WEIBULL (a scale, b shape)
 
+// Where t/a is a positive finite base, the density takes its two powers
+// from one logarithm and reuses its survival value for the multiplier's
+// factor: the values of the general path (below) with two exponentials and
+// two logarithms fewer, since a fit spends most of its time here.
 double WEIBULL_PDF(double t, double a, double b, double h) {
+  POSITIVE_BASE x{t / a};
+  if (t > 0 && POSITIVE_BASE::APPLIES(x.X, b)) {
+    double s = std::exp(-x.POW(b));
+    return PH_DENSITY_FROM(s * x.POW(b - 1) * b / a, h, s);
+  }
   double f = t < 0 ? 0 : WEIBULL_SDF(t, a, b, 1) * DPWR(t / a, b - 1) * b / a;
   return PH_DENSITY(f, h, [=](double g) { return WEIBULL_SDF(t, a, b, g); });
 }
 
 double WEIBULL_SDF(double t, double a, double b, double h) {
   if (t < 0) return SDF(1, h);
+  POSITIVE_BASE x{t / a};
+  if (POSITIVE_BASE::APPLIES(x.X, b)) return SDF(std::exp(-x.POW(b)), h);
   return SDF(std::exp(-DPWR(t / a, b)), h);
 }
 

@@ -1,6 +1,6 @@
 // Rules every distribution formula shares: the proportional-hazards rule for
-// survival values, densities and discrete masses, the power rule with 0^0 = 1,
-// tail-accurate normal probabilities, whole-number conversion of discrete
+// survival values, densities and discrete masses, the power rule with 0^0 = 1
+// and its check-free form for powers of one positive base, tail-accurate normal probabilities, whole-number conversion of discrete
 // arguments and the Gompertz survival.  Header-only so the formula files
 // inline them in the model's innermost loop.
 // Calls: numlib/mathrules, numlib/specfun.
@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "numlib/mathrules.h"
 #include "numlib/specfun.h"
@@ -35,6 +36,13 @@ inline double PH_DENSITY(double f, double h, SURV surv) {
   return h * f * surv(h - 1);
 }
 
+// PH_DENSITY for a law whose density is formed from its own survival value
+// s at multiplier 1: S^(h-1) is raised from s, not formed again.
+inline double PH_DENSITY_FROM(double f, double h, double s) {
+  if (h == 1 || f == 0) return f;
+  return h * f * SDF(s, h - 1);
+}
+
 // The mass of a discrete distribution under multiplier h: S(k-1)^h - S(k)^h,
 // so that the masses add up to 1 - S_h like the survival says.  When S(k) is
 // well below S(k-1) the difference is taken as it stands; otherwise it is
@@ -55,6 +63,32 @@ inline double DPWR(double x, double y) {
   if (x == 0 && y == 0) return 1;
   return PWR(x, y);
 }
+
+// The largest whole exponent the power rule multiplies out; larger ones go
+// through the logarithm.
+constexpr double PWR_WHOLE_LIMIT = 32767;
+
+// Powers of one positive finite base X with finite exponents: the power
+// rule's values (none of its checks can fire there), with ln X taken at most
+// once for all of them.
+struct POSITIVE_BASE {
+  double X;
+  double LN_X = std::numeric_limits<double>::quiet_NaN();  // ln X once a power needed it
+
+  // Whether x is such a base and y such an exponent.
+  static bool APPLIES(double x, double y) {
+    return x > 0 && x < INFPATTERN && std::fabs(y) < INFPATTERN;
+  }
+
+  double POW(double y) {
+    if (y == 0) return 1;
+    if (y == 1) return X;
+    if (y == -1) return 1 / X;
+    if (std::fabs(y) < PWR_WHOLE_LIMIT && y == std::trunc(y)) return IRPWR(X, static_cast<int32_t>(y));
+    if (std::isnan(LN_X)) LN_X = std::log(X);
+    return std::exp(y * LN_X);
+  }
+};
 
 // x * ln y with 0 * ln 0 = 0, the log of a power with a zero exponent.
 inline double XLOGY(double x, double y) { return x == 0 ? 0 : x * std::log(y); }

@@ -53,9 +53,14 @@ int32_t READ_INT(const SYM_ENTRY_TYPE* v, int32_t k) {
   return GET_I_VALUE(v, k);
 }
 
+[[noreturn, gnu::cold]] void NOT_A_REAL(const SYM_ENTRY_TYPE* v) {
+  RUN_ERROR("Bad ident " + SYMNAME(v) + ". Expected REAL type, found " + SYMTYPESTR(v));
+}
+
+// The message is built out of line, so that this read inlines where
+// likelihood expressions read their data.
 double READ_REAL(const SYM_ENTRY_TYPE* v, int32_t k) {
-  if (v->STYPE != S_REAL_ && v->STYPE != S_INTEGER)
-    RUN_ERROR("Bad ident " + SYMNAME(v) + ". Expected REAL type, found " + SYMTYPESTR(v));
+  if (v->STYPE != S_REAL_ && v->STYPE != S_INTEGER) [[unlikely]] NOT_A_REAL(v);
   return GET_R_VALUE(v, k);
 }
 
@@ -418,11 +423,15 @@ int32_t IFUNC(const FUNC_REC* node) {
   }
 }
 
-double RFUNC(const FUNC_REC* node) {
-  double value = RFUNC_NODE(node);
-  if (DEBUG > 10) [[unlikely]]
+// Without the node trace the node's evaluation is the last thing done, so
+// the likelihood's nodes chain through tail calls.
+double RFUNC_DISPATCH(const FUNC_REC* node) {
+  if (DEBUG > 10) [[unlikely]] {
+    double value = RFUNC_NODE(node);
     TRACE_NODE(node);
-  return value;
+    return value;
+  }
+  return RFUNC_NODE(node);
 }
 
 COMPLEX CXFUNC(const FUNC_REC* node) {

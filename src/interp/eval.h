@@ -55,7 +55,18 @@ inline SHORTSTRING MAKE_SHORTSTRING(std::string_view text) {
 bool BFUNC(const FUNC_REC* node);
 char CFUNC(const FUNC_REC* node);
 int32_t IFUNC(const FUNC_REC* node);
-double RFUNC(const FUNC_REC* node);
+double RFUNC_DISPATCH(const FUNC_REC* node);
+// Plain real scalars (data columns, constants, most leaves of a likelihood
+// expression) are read in line, since a fit reads several per observation;
+// every other node, and every node while DEBUG traces nodes, goes through
+// RFUNC_DISPATCH.
+inline double RFUNC(const FUNC_REC* node) {
+  if (node->FUNC == P_IDENT && node->FTYPE == S_REAL_ && node->ARG.empty() && DEBUG <= 10) {
+    const SYM_ENTRY_TYPE* v = node->V;
+    if (v->STYPE == S_REAL_ && v->SUBDEF == nullptr) return GET_R_VALUE(v, 1);
+  }
+  return RFUNC_DISPATCH(node);
+}
 COMPLEX CXFUNC(const FUNC_REC* node);
 SHORTSTRING SFUNC(const FUNC_REC* node);
 TAV_FILE* FFUNC(const FUNC_REC* node);

@@ -92,6 +92,9 @@ double XFORM_PARAM(const FUNC_REC* F) {
   // The covariate pairs follow the two slots, so their number is known
   // without reading slot 2's temporary.
   int32_t ncvs = (F->NARGS() - COUNT_SLOT) / 2;
+  // Most parameters are plain numbers without covariates: their value is
+  // read without the form dispatch, in every observation of every evaluation.
+  if (ncvs == 0 && (form == FORM_REAL || form == FORM_UDF)) return GET_R_VALUE(F->V, 1);
   double XB = ncvs > 0 ? COVARIATE_SUM(F, ncvs) : 0.0;
   return FORM_VALUE(form, GET_R_VALUE(F->V, 1), XB);
 }
