@@ -45,7 +45,7 @@ void REGISTER_EXIT_HOOK(EXIT_HOOK hook) { exit_hooks().push_back(hook); }
 void ERRAPP() {
   if (!ISAPP || ERR.NAME.empty()) return;
   std::string name = STRIPEXTENSION(ERR.NAME) + ".erk";
-  FILE* f = std::fopen(name.c_str(), "w");
+  FILE* f = std::fopen(name.c_str(), "we");
   if (f == nullptr) return;
   std::fprintf(f, "%s\n%d %d\n", FEXPANDTAV(ERR.NAME).c_str(), ERR.LINE, ERR.COL);
   std::fclose(f);

@@ -522,7 +522,7 @@ void PUSHPARSEFILE(const std::string& name) {
     rec.F = stdin;
     rec.IS_STDIN = true;
   } else {
-    rec.F = std::fopen(rec.NAME.c_str(), "r");
+    rec.F = std::fopen(rec.NAME.c_str(), "re");
     if (rec.F == nullptr) {
       IOERRCHECK(ERRNO_TO_CODE(errno, true), "opening for reading FILE", rec.NAME);
     }
