@@ -38,20 +38,6 @@ const STATE_SET& end_of_form() {
   return set;
 }
 
-void trace(const std::string& line) {
-  if (!DEBUG_PARSE) return;
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::putchar('\n');
-}
-
-// Scoped count of one nesting level.
-struct NESTING {
-  NESTING() { ENTER_PARSE_LEVEL(); }
-  ~NESTING() { LEAVE_PARSE_LEVEL(); }
-  NESTING(const NESTING&) = delete;
-  NESTING& operator=(const NESTING&) = delete;
-};
-
 // A binary operator: builds fn(left, right) in slot, right read by next.
 void binary_node(FUNC_PTR& slot, IFN_TYPE fn, void (*next)(FUNC_PTR&)) {
   EATTOK();
@@ -134,32 +120,32 @@ void UNSIGNED_CONSTANT(FUNC_PTR& slot) {
   switch (kind) {
     case _TRUE:
     case _FALSE:
-      trace("B const " + text);
+      PARSE_TRACE("B const " + text);
       node->V = const_cast<SYM_ENTRY_TYPE*>(builtin_constant(kind == _TRUE ? "TRUE" : "FALSE"));
       node->FTYPE = S_BOOL;
       break;
     case _STR:
-      trace("S const " + text);
+      PARSE_TRACE("S const " + text);
       node->V = ASSIGN_STRING_TEMP(text, SPECIAL_BIT(SP_CONST));
       node->FTYPE = S_STRING;
       break;
     case _CH:
-      trace("C const " + text);
+      PARSE_TRACE("C const " + text);
       node->V = ASSIGN_CHAR_TEMP(text[0], SPECIAL_BIT(SP_CONST));
       node->FTYPE = S_CHAR;
       break;
     case _RNUMB:
-      trace("R const: " + text);
+      PARSE_TRACE("R const: " + text);
       node->V = ASSIGN_REAL_TEMP(CURTOK.RR, SPECIAL_BIT(SP_CONST));
       node->FTYPE = S_REAL_;
       break;
     case _CXNUMB:
-      trace("Cmplx const: " + text);
+      PARSE_TRACE("Cmplx const: " + text);
       node->V = ASSIGN_COMPLEX_TEMP(CURTOK.CX, SPECIAL_BIT(SP_CONST));
       node->FTYPE = S_COMPLEX;
       break;
     default:
-      trace("I const: " + text);
+      PARSE_TRACE("I const: " + text);
       node->V = ASSIGN_INT_TEMP(CURTOK.II, SPECIAL_BIT(SP_CONST));
       node->FTYPE = S_INTEGER;
       break;
@@ -180,7 +166,7 @@ void distribution_form(FUNC_PTR& slot, PART_TYPE kind) {
   int32_t total = lead + info.N + (info.HASHAZ ? 1 : 0);
   GROW_ARG_LIST(node, total - node->NARGS());
   for (int32_t i = 1; i <= info.N; ++i) {
-    trace("Reading arg " + std::to_string(i) + " of " + std::to_string(info.N) + " for " +
+    PARSE_TRACE("Reading arg " + std::to_string(i) + " of " + std::to_string(info.N) + " for " +
           info.NAME);
     PARSE_EXPR(node->SLOT(lead + i));
     OPTCOMMA();
@@ -326,8 +312,8 @@ void param_form(FUNC_PTR& slot) {
 
 // An operand that starts with the name of an expression-node kind.
 void special_form(FUNC_PTR& slot, PART_TYPE kind) {
-  NESTING level;
-  trace(std::string("New func: ") + PART_INFO[kind].NAME);
+  PARSE_NESTING level;
+  PARSE_TRACE(std::string("New func: ") + PART_INFO[kind].NAME);
   EATTOK();
   switch (kind) {
     case P_IF: return if_form(slot);
@@ -357,11 +343,11 @@ void special_form(FUNC_PTR& slot, PART_TYPE kind) {
 
 // A call of an intrinsic function: name ( args ).
 void intrinsic_call(FUNC_PTR& slot, IFN_TYPE fn) {
-  trace(std::string("func: ") + IFN_INFO[fn].NAME);
+  PARSE_TRACE(std::string("func: ") + IFN_INFO[fn].NAME);
   EATTOK();
   FUNC_PTR node = INIT_FUNC(fn, P_IFN, 0);
   slot = node;
-  NESTING level;
+  PARSE_NESTING level;
   READ_ACTUAL_PARAMS(node, IFN_INFO[fn].N, IFN_INFO[fn].N);
   SET_IFN_TYPE(node);
 }
@@ -369,19 +355,19 @@ void intrinsic_call(FUNC_PTR& slot, IFN_TYPE fn) {
 void user_function_call(FUNC_PTR& slot, SYM_ENTRY_TYPE* sym) {
   const STATEMENT_TYPE* def = GET_FUNC_VALUE(sym);
   int32_t n = def->NARGS();
-  trace("Call user def function " + CURTOK.TEXT + " with " + std::to_string(n) + " argument");
+  PARSE_TRACE("Call user def function " + CURTOK.TEXT + " with " + std::to_string(n) + " argument");
   FUNC_PTR node = INIT_FUNC(0, P_UFUNCTION, 0);
   node->V = sym;
   node->FTYPE = SYMTYPE(def->RETV);
   slot = node;
   EATTOK();
-  NESTING level;
+  PARSE_NESTING level;
   READ_ACTUAL_PARAMS(node, n, n);
   USER_ARG_TYPE_CHECK(def, node);
 }
 
 void variable_reference(FUNC_PTR& slot, SYM_ENTRY_TYPE* sym) {
-  trace("Identifier " + CURTOK.TEXT);
+  PARSE_TRACE("Identifier " + CURTOK.TEXT);
   if (sym->STYPE == S_UNDEF) SYNTAXERROR("Couldn't determine the type for symbol " + SYMNAME(sym));
   FUNC_PTR node = INIT_FUNC(0, P_IDENT, 0);
   node->V = sym;
@@ -389,7 +375,7 @@ void variable_reference(FUNC_PTR& slot, SYM_ENTRY_TYPE* sym) {
   slot = node;
   EATTOK();
   if (NEXT() == _OBRACKET) {
-    NESTING level;
+    PARSE_NESTING level;
     EATTOK();
     GET_ACTUAL_SUBSCRIPT_LIST(node);
   } else if (sym->SUBDEF != nullptr) {
@@ -425,7 +411,7 @@ void SUBFACTOR(FUNC_PTR& slot) {
     case _RNUMB:
     case _CXNUMB: return UNSIGNED_CONSTANT(slot);
     case _OPAREN: {
-      NESTING level;
+      PARSE_NESTING level;
       EATTOK();
       PARSE_EXPR(slot);
       MATCH(_CPAREN);
@@ -433,7 +419,7 @@ void SUBFACTOR(FUNC_PTR& slot) {
     }
     case _MINUS:
     case _NOT: {
-      NESTING level;
+      PARSE_NESTING level;
       IFN_TYPE fn = CURTOK.STATE == _MINUS ? IFN_NEGATE : IFN_NOT;
       EATTOK();
       FUNC_PTR node = INIT_FUNC(fn, P_IFN, 1);
@@ -443,7 +429,7 @@ void SUBFACTOR(FUNC_PTR& slot) {
       return;
     }
     case _PLUS: {
-      NESTING level;
+      PARSE_NESTING level;
       EATTOK();
       SUBFACTOR(slot);
       return;
@@ -453,6 +439,12 @@ void SUBFACTOR(FUNC_PTR& slot) {
 }
 
 }  // namespace
+
+void PARSE_TRACE(const std::string& line) {
+  if (!DEBUG_PARSE) return;
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::putchar('\n');
+}
 
 void ENTER_PARSE_LEVEL() {
   if (++PARSE_DEPTH > MAX_PARSE_DEPTH)

@@ -48,6 +48,18 @@ void DE_INIT_DF_DUMMIES();
 void ENTER_PARSE_LEVEL();
 void LEAVE_PARSE_LEVEL();
 
+// Scoped count of one nesting level, so that every way out of a construct
+// (including a fatal error's unwinding in tests) gives the level back.
+struct PARSE_NESTING {
+  PARSE_NESTING() { ENTER_PARSE_LEVEL(); }
+  ~PARSE_NESTING() { LEAVE_PARSE_LEVEL(); }
+  PARSE_NESTING(const PARSE_NESTING&) = delete;
+  PARSE_NESTING& operator=(const PARSE_NESTING&) = delete;
+};
+
+// One line of the parse trace, printed while DEBUG_PARSE is on.
+void PARSE_TRACE(const std::string& line);
+
 // Node construction.
 FUNC_PTR INIT_FUNC(uint16_t selector, PART_TYPE kind, int32_t slots);
 void RESIZE_FUNC(FUNC_PTR node, int32_t slots);

@@ -24,14 +24,6 @@ namespace {
 
 constexpr SPECIAL_TYPE MODELPARAM_BIT = SPECIAL_BIT(SP_MODELPARAM);
 
-// Scoped count of one nesting level of the parse.
-struct NESTING {
-  NESTING() { ENTER_PARSE_LEVEL(); }
-  ~NESTING() { LEAVE_PARSE_LEVEL(); }
-  NESTING(const NESTING&) = delete;
-  NESTING& operator=(const NESTING&) = delete;
-};
-
 // What PARAM options set; null fields were not given.
 struct PARAM_OPTIONS {
   FUNC_PTR LOW = nullptr;
@@ -205,7 +197,7 @@ STATEMENT_PTR PARSE_BEGIN_LIST() {
 }
 
 STATEMENT_PTR PARSE_LIST_TO_END() {
-  NESTING level;
+  PARSE_NESTING level;
   STATEMENT_PTR list = GET_STATEMENTS();
   MATCH(_END);
   return list;
@@ -214,7 +206,7 @@ STATEMENT_PTR PARSE_LIST_TO_END() {
 void PARSE_MODEL_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last, bool parallel) {
   MODEL_TRACE("== Begin MODEL stmt");
   EATTOK();
-  NESTING level;
+  PARSE_NESTING level;
   MODEL_TYPE* model = MODELLIST(parallel);
   STATEMENT_PTR s = NEW_STATEMENT_NODE(first, last, ST_MODEL, CURTOK.LINENUM, CURTOK.COLUMN);
   s->M = model;

@@ -27,19 +27,6 @@ TABLE_TYPE* OUTER_TABLE = nullptr;
 constexpr SYM_TYPE_SET LIST_TYPES =
     TYPESET({S_CHAR, S_BOOL, S_INTEGER, S_REAL_, S_COMPLEX, S_STRING});
 
-void trace(const std::string& line) {
-  if (!DEBUG_PARSE) return;
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::putchar('\n');
-}
-
-struct NESTING {
-  NESTING() { ENTER_PARSE_LEVEL(); }
-  ~NESTING() { LEAVE_PARSE_LEVEL(); }
-  NESTING(const NESTING&) = delete;
-  NESTING& operator=(const NESTING&) = delete;
-};
-
 // The expected kinds of a closing keyword: the keyword and every token that
 // may begin a statement.
 STATE_SET with_start(STATE_TYPE kind) {
@@ -66,7 +53,7 @@ void list_or_expression(FUNC_PTR& slot) {
 
 // The statement list of a compound construct, one nesting level deeper.
 STATEMENT_PTR nested_statements() {
-  NESTING level;
+  PARSE_NESTING level;
   return GET_STATEMENTS();
 }
 
@@ -145,7 +132,7 @@ void check_nested_shape(const FUNC_REC* first, const FUNC_REC* item) {
 
 // list = "[" item { [,] item } "]",  item = list | expr
 void PARSE_DATAARRAY_DIMENSION(FUNC_PTR& slot) {
-  NESTING level;
+  PARSE_NESTING level;
   MATCH(_OBRACKET);
   FUNC_PTR node = INIT_FUNC(0, P_DATAARRAY, 0);
   slot = node;
@@ -192,19 +179,19 @@ void PARSE_DATAARRAY_DIMENSION(FUNC_PTR& slot) {
 // ------------------------------------------------------------ simple statements
 
 void intrinsic_procedure_call(STATEMENT_PTR& first, STATEMENT_PTR& last, const YY_REC& name) {
-  trace("==== Begin Intrinsic PROCEDURE " + name.TEXT + " Call");
+  PARSE_TRACE("==== Begin Intrinsic PROCEDURE " + name.TEXT + " Call");
   FUNC_PTR holder = INIT_FUNC(0, P_UNDEF, 0);
   int32_t n = IPR_INFO[name.IPR].N;
   READ_ACTUAL_PARAMS(holder, n, n);
   STATEMENT_PTR s = append_here(first, last, ST_CALLPROC);
   s->PROC = name.IPR;
   s->PROCARGS = holder;
-  trace("==== End Intrinsic PROCEDURE " + name.TEXT + " Call");
+  PARSE_TRACE("==== End Intrinsic PROCEDURE " + name.TEXT + " Call");
 }
 
 void user_procedure_call(STATEMENT_PTR& first, STATEMENT_PTR& last, SYM_ENTRY_TYPE* sym,
                          const YY_REC& name) {
-  trace("==== Begin user-defined PROCEDURE call to " + name.TEXT);
+  PARSE_TRACE("==== Begin user-defined PROCEDURE call to " + name.TEXT);
   const STATEMENT_TYPE* def = GET_PROC_VALUE(sym);
   FUNC_PTR holder = INIT_FUNC(0, P_UNDEF, 0);
   READ_ACTUAL_PARAMS(holder, def->NARGS(), def->NARGS());
@@ -212,7 +199,7 @@ void user_procedure_call(STATEMENT_PTR& first, STATEMENT_PTR& last, SYM_ENTRY_TY
   s->PROCP = sym;
   s->PROCUARGS = holder;
   USER_ARG_TYPE_CHECK(def, holder);
-  trace("==== End user-defined PROCEDURE call to " + name.TEXT);
+  PARSE_TRACE("==== End user-defined PROCEDURE call to " + name.TEXT);
 }
 
 void mark_whole_array(FUNC_PTR target) {
@@ -224,7 +211,7 @@ void PARSE_ASSIGN_STATEMENT(ASS_TYPE* ass, const YY_REC& name, SYM_ENTRY_TYPE* s
   FUNC_PTR target = ass->SYF;
   switch (NEXT()) {
     case _COLON:
-      trace("== def assignment of " + name.TEXT);
+      PARSE_TRACE("== def assignment of " + name.TEXT);
       target->V = FORMAL_DEFINE_TAIL(name.TEXT, false, false);
       target->FTYPE = target->V->STYPE;
       if (NEXT() == _EQUAL) {
@@ -235,7 +222,7 @@ void PARSE_ASSIGN_STATEMENT(ASS_TYPE* ass, const YY_REC& name, SYM_ENTRY_TYPE* s
       mark_whole_array(target);
       return;
     case _OBRACKET:
-      trace("== array assignment to " + name.TEXT);
+      PARSE_TRACE("== array assignment to " + name.TEXT);
       if (sym == nullptr) SYNTAXERROR("Subscripted variable \"" + name.TEXT + "\" doesn't exist");
       target->V = sym;
       target->FTYPE = sym->STYPE;
@@ -249,7 +236,7 @@ void PARSE_ASSIGN_STATEMENT(ASS_TYPE* ass, const YY_REC& name, SYM_ENTRY_TYPE* s
         SYNTAXERROR("Cannot assign an array variable/function to scalar " + SYMNAME(sym));
       return;
     default:
-      trace("== assignment statement to " + name.TEXT);
+      PARSE_TRACE("== assignment statement to " + name.TEXT);
       MATCH(_EQUAL);
       list_or_expression(ass->FUNC);
       target->V = MK_SYM(name.TEXT, ass->FUNC->FTYPE, 0);
@@ -280,7 +267,7 @@ void SIMPLE_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
 
 // IF b THEN statements { ELSEIF b THEN statements } [ ELSE statements ] END
 void DO_IF(STATEMENT_PTR& first, STATEMENT_PTR& last) {
-  trace("== Begin IF THEN stmt");
+  PARSE_TRACE("== Begin IF THEN stmt");
   EATTOK();  // IF, or the ELSEIF that continues an enclosing IF
   FUNC_PTR condition = nullptr;
   PARSE_BEXPR(condition);
@@ -293,7 +280,7 @@ void DO_IF(STATEMENT_PTR& first, STATEMENT_PTR& last) {
     MATCH(_END, with_start(_END));
   } else if (NEXT() == _ELSEIF) {
     STATEMENT_PTR else_last = nullptr;
-    NESTING level;
+    PARSE_NESTING level;
     DO_IF(else_list, else_last);
   } else {
     MATCH(_END, MAKE_STATE_SET({_IF, _ELSEIF, _END}));
@@ -302,12 +289,12 @@ void DO_IF(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   s->IFFUNC = condition;
   s->S_IF = then_list;
   s->S_ELSE = else_list;
-  trace("== End IF THEN stmt");
+  PARSE_TRACE("== End IF THEN stmt");
 }
 
 // REPEAT statements UNTIL b
 void DO_REPEAT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
-  trace("== Begin REPEAT stmt");
+  PARSE_TRACE("== Begin REPEAT stmt");
   MATCH(_REPEAT);
   STATEMENT_PTR body = nested_statements();
   MATCH(_UNTIL, with_start(_UNTIL));
@@ -317,12 +304,12 @@ void DO_REPEAT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   STATEMENT_PTR s = append_here(first, last, ST_REPEAT);
   s->WR_FUNC = condition;
   s->S_WHILE = body;
-  trace("== End REPEAT stmt");
+  PARSE_TRACE("== End REPEAT stmt");
 }
 
 // WHILE b DO statements END
 void DO_WHILE(STATEMENT_PTR& first, STATEMENT_PTR& last) {
-  trace("== Begin WHILE stmt");
+  PARSE_TRACE("== Begin WHILE stmt");
   MATCH(_WHILE);
   FUNC_PTR condition = nullptr;
   PARSE_BEXPR(condition);
@@ -332,7 +319,7 @@ void DO_WHILE(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   STATEMENT_PTR s = append_here(first, last, ST_WHILE);
   s->WR_FUNC = condition;
   s->S_WHILE = body;
-  trace("== End WHILE stmt");
+  PARSE_TRACE("== End WHILE stmt");
 }
 
 SYM_TYPE loop_type(std::initializer_list<const FUNC_REC*> parts) {
@@ -344,7 +331,7 @@ SYM_TYPE loop_type(std::initializer_list<const FUNC_REC*> parts) {
 // (FOR | PFOR) v = ( list | array | a TO b [ STEP s | STEPS n ] ) DO statements END
 void DO_FOR(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   bool parallel = NEXT() == _PFOR;
-  trace(parallel ? "== Begin PFOR stmt" : "== Begin FOR stmt");
+  PARSE_TRACE(parallel ? "== Begin PFOR stmt" : "== Begin FOR stmt");
   MATCH(parallel ? _PFOR : _FOR, MAKE_STATE_SET({_PFOR, _FOR}));
   MATCH(_IDENT, MAKE_STATE_SET({_IDENT}));
   std::string name = CURTOK.TEXT;
@@ -393,12 +380,12 @@ void DO_FOR(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   s->FOR_STEP_ = step;
   s->SFOR = body;
   s->PFOR = parallel;
-  trace("== End FOR stmt");
+  PARSE_TRACE("== End FOR stmt");
 }
 
 // BEGIN statements END  /  PBEGIN statements END
 void DO_BEGIN_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
-  trace("== Begin BEGIN...END block");
+  PARSE_TRACE("== Begin BEGIN...END block");
   bool parallel = NEXT() == _PBEGIN;
   EATTOK();
   STATEMENT_PTR body = nested_statements();
@@ -406,12 +393,12 @@ void DO_BEGIN_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   STATEMENT_PTR s = append_here(first, last, ST_COMPOUND);
   s->S = body;
   s->PARALLEL = parallel;
-  trace("== End BEGIN...END block");
+  PARSE_TRACE("== End BEGIN...END block");
 }
 
 // PROFILEBEGIN [ ( n ) ] statements END
 void DO_PROFILEBEGIN(STATEMENT_PTR& first, STATEMENT_PTR& last) {
-  trace("== Begin PROFILEBEGIN...END block");
+  PARSE_TRACE("== Begin PROFILEBEGIN...END block");
   EATTOK();
   FUNC_PTR size = nullptr;
   if (NEXT() == _OPAREN) {
@@ -425,14 +412,14 @@ void DO_PROFILEBEGIN(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   STATEMENT_PTR s = append_here(first, last, ST_PROFILEBEGIN);
   s->SIZE = size;
   s->S2 = body;
-  trace("== End PROFILEBEGIN...END block");
+  PARSE_TRACE("== End PROFILEBEGIN...END block");
 }
 
 void DO_PROFILENEXT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
-  trace("== Begin PROFILENEXT");
+  PARSE_TRACE("== Begin PROFILENEXT");
   EATTOK();
   append_here(first, last, ST_PROFILENEXT);
-  trace("== End PROFILENEXT");
+  PARSE_TRACE("== End PROFILENEXT");
 }
 
 // BREAK | CONTINUE | EXIT
@@ -440,15 +427,15 @@ void STRUCTURED_GOTO(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   EATTOK();
   switch (CURTOK.STATE) {
     case _BREAK:
-      trace("== BREAK stmt");
+      PARSE_TRACE("== BREAK stmt");
       append_here(first, last, ST_BREAK_);
       return;
     case _CONTINUE:
-      trace("== CONTINUE stmt");
+      PARSE_TRACE("== CONTINUE stmt");
       append_here(first, last, ST_CONTINUE);
       return;
     default:
-      trace("== EXIT stmt");
+      PARSE_TRACE("== EXIT stmt");
       append_here(first, last, ST_EXIT);
       return;
   }
@@ -475,7 +462,7 @@ void FORMAL_PARAM_LIST(std::vector<SYM_ENTRY_TYPE*>& formals) {
 void ROUTINE_DEFINE_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   bool is_function = NEXT() == _FUNCTION;
   const char* what = is_function ? "FUNCTION" : "PROCEDURE";
-  trace(std::string("== Begin ") + what + " define stmt");
+  PARSE_TRACE(std::string("== Begin ") + what + " define stmt");
   EATTOK();
   MATCH(_IDENT, MAKE_STATE_SET({_IDENT}));
   SYM_ENTRY_TYPE* sym = DIMENSIONP(CURTOK.TEXT, is_function ? S_FUNC : S_PROC, nullptr, 0);
@@ -498,16 +485,16 @@ void ROUTINE_DEFINE_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   def->LINENO = CURTOK.LINENUM;
   def->COL = CURTOK.COLUMN;
   TABLE = POP_T(TABLE);
-  trace(std::string("== End ") + what + " define stmt");
+  PARSE_TRACE(std::string("== End ") + what + " define stmt");
 }
 
 // INCLUDE "name"
 void DO_INCLUDE_STATEMENT() {
-  trace("== Begin INCLUDE");
+  PARSE_TRACE("== Begin INCLUDE");
   MATCH(_INCLUDE);
   MATCH(_STR, MAKE_STATE_SET({_STR}));
   PUSHPARSEFILE(CURTOK.TEXT);
-  trace("==== End INCLUDE");
+  PARSE_TRACE("==== End INCLUDE");
 }
 
 // --------------------------------------------------------------- plot statements
@@ -525,7 +512,7 @@ void GET_STRING_LIST(FUNC_PTR holder, const STATE_SET& stop) {
 
 // PLOT [ ( s1 [,] s2 ... ) ] statements END
 void PLOT_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
-  trace("== Begin PLOT stmt");
+  PARSE_TRACE("== Begin PLOT stmt");
   MATCH(_PLOT);
   FUNC_PTR strings = nullptr;
   if (NEXT() == _OPAREN) {
@@ -542,12 +529,12 @@ void PLOT_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   STATEMENT_PTR s = append_here(first, last, ST_PLOT);
   s->PRESTR = strings;
   s->S_PLOT = body;
-  trace("== End PLOT stmt");
+  PARSE_TRACE("== End PLOT stmt");
 }
 
 // MULTIPLOT ( nx [,] ny ) statements END
 void MULTIPLOT_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
-  trace("== Begin MULTIPLOT stmt");
+  PARSE_TRACE("== Begin MULTIPLOT stmt");
   MATCH(_MULTIPLOT);
   MATCH(_OPAREN);
   FUNC_PTR nx = nullptr, ny = nullptr;
@@ -564,7 +551,7 @@ void MULTIPLOT_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   s->MPX = nx;
   s->MPY = ny;
   s->S_MP = body;
-  trace("== End MULTIPLOT stmt");
+  PARSE_TRACE("== End MULTIPLOT stmt");
 }
 
 // A string option of CURVE (KEY, WITH or AXES).
@@ -638,7 +625,7 @@ void PARSE_CURVELIST(CURVE_TYPE* cu) {
 
 // CURVE { KEY s | WITH s | AXES s } x-range [ BY y-range ] expressions END
 void CURVE_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
-  trace("== Begin CURVE stmt");
+  PARSE_TRACE("== Begin CURVE stmt");
   MATCH(_CURVE);
   CURVE_TYPE* cu = new CURVE_TYPE{};
   for (STATE_TYPE k; (k = NEXT()) == _KEY || k == _WITH || k == _AXES;) {
@@ -655,7 +642,7 @@ void CURVE_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   MATCH(_END);
   STATEMENT_PTR s = append_here(first, last, ST_CURVE);
   s->CU = cu;
-  trace("== End CURVE stmt");
+  PARSE_TRACE("== End CURVE stmt");
 }
 
 }  // namespace
@@ -725,7 +712,7 @@ void GET_A_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
 }
 
 SYM_ENTRY_TYPE* FORMAL_DEFINE_TAIL(std::string name, bool is_var, bool is_formal) {
-  trace(" Parse type for " + name);
+  PARSE_TRACE(" Parse type for " + name);
   MATCH(_COLON);
   bool is_static = NEXT() == _STATIC;
   if (is_static) EATTOK();
@@ -758,7 +745,7 @@ void PARSER(const std::string& name) {
     MATCH(_TAV);
     STATEMENT_PTR block = GET_STATEMENTS();
     MATCH(_END);
-    trace("End Parsing.  Begin execution");
+    PARSE_TRACE("End Parsing.  Begin execution");
     ACTIVATE(OUTER_TABLE);
     RUN_STATEMENTS(block, false);
     DEACTIVATE(OUTER_TABLE);
@@ -804,7 +791,7 @@ void PARSE_COMMANDLINE_SOURCE(bool as_statements) {
     STATE_SET expected = STATEMENT_SET;
     expected.set(_EOF);
     MATCH(_EOF, expected);
-    trace("End CL, start execution");
+    PARSE_TRACE("End CL, start execution");
     ACTIVATE(OUTER_TABLE);
     RUN_STATEMENTS(list, false);
     DEACTIVATE(OUTER_TABLE);
