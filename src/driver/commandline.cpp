@@ -28,8 +28,9 @@ namespace {
 // Number of process arguments after the program's own name.
 int32_t process_argument_count() { return static_cast<int32_t>(ARGV.size()) - 1; }
 
-// Argument i, or the empty argument past the end.
-std::string argument(int32_t i) {
+// Argument i, or the empty argument past the end. The index is 64-bit so that
+// ARGSTRING's offset arithmetic cannot overflow for extreme k.
+std::string argument(int64_t i) {
   return (i >= 1 && i <= process_argument_count()) ? ARGV[i] : std::string();
 }
 
@@ -99,7 +100,9 @@ void ask_for_program_file() {
 
 }  // namespace
 
-std::string ARGSTRING(int32_t k) { return argument(process_argument_count() - ARGCOUNT + k); }
+std::string ARGSTRING(int32_t k) {
+  return argument(static_cast<int64_t>(process_argument_count()) - ARGCOUNT + k);
+}
 
 std::string NUMBER_REPORT(const std::string& text) {
   VALNUM_RESULT v = VALNUM(text);
