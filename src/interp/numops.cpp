@@ -1,9 +1,9 @@
 // The numerical-operator nodes: their limits and options with the defaults
 // from the settings, the bound variable's storage, the choice of the
 // integration rule, and the sums and products over an integer range.
-// Calls: interp/eval (RFUNC, IFUNC), interp/numops_integrate,
-// interp/numops_solve, lang/symbols (storage, settings), numlib/numtext,
-// driver/fatal.
+// Calls: interp/eval (RFUNC, IFUNC), interp/exec (the recursion limit),
+// interp/numops_integrate, interp/numops_solve, lang/symbols (storage,
+// settings), numlib/numtext, driver/fatal.
 // State: none; the observation index is set back when an operator returns.
 #include "interp/numops.h"
 
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "driver/fatal.h"
+#include "interp/exec.h"
 #include "lang/symbols/catalog.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
@@ -109,6 +110,9 @@ double DERIVATIVE_VALUE(const FUNC_REC* node) {
   double point = RFUNC(node->SLOT(1));
   double step = node->SLOT(3) != nullptr ? RFUNC(node->SLOT(3)) : DIFF_DX;
   int32_t order = node->SLOT(4) != nullptr ? IFUNC(node->SLOT(4)) : 1;
+  // Each order nests one more evaluation level on the interpreter's stack,
+  // which is sized for MAX_RECURSION nested levels.
+  if (order > MAX_RECURSION) RUN_ERROR("Bad order for DERIVATIVE: " + std::to_string(order));
   return DO_DERIVATIVE(REAL_BOUND(node, node->SLOT(2)), point, step, order);
 }
 
