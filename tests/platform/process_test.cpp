@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,16 +130,34 @@ TEST_F(PlatformPrograms, AnEmptyCommandStartsTheUsersShell) {
   EXPECT_EQ(ReadFile(Path("shell")), "shell 0\n");
 }
 
+// What a descriptor of a pipe refers to, as /proc names it in every process
+// that holds it.  Numbers cannot tell: the started shell reuses them for its
+// own files (its script, saved streams), so a free number here may well be
+// in use there.
+std::string PipeIdentity(int fd) {
+  struct stat st{};
+  EXPECT_EQ(fstat(fd, &st), 0);
+  return "pipe:[" + std::to_string(st.st_ino) + "]";
+}
+
 TEST_F(PlatformPrograms, StartedProgramsInheritNoInternalDescriptor) {
   std::FILE* reading = nullptr;
   std::FILE* writing = nullptr;
   ASSERT_TRUE(TAV_ASSIGNPIPE(reading, writing));
-  MakeScript("listfds", "ls /proc/$$/fd > \"$FDS_OUT\"\n");  // the shell's own descriptors
+  // Made without close-on-exec, so the listing must show it: proof that the
+  // listing sees what a started program inherits.
+  int inherited[2];
+  ASSERT_EQ(pipe(inherited), 0);
+  MakeScript("listfds", "ls -l /proc/$$/fd > \"$FDS_OUT\"\n");  // the shell's own descriptors
   ScopedEnv out("FDS_OUT", Path("fds"));
   EXPECT_EQ(DOCOMMAND(Path("listfds"), ""), RUN_STARTED);
   std::string fds = ReadFile(Path("fds"));
-  for (int fd : {fileno(reading), fileno(writing)})
-    EXPECT_EQ(("\n" + fds).find("\n" + std::to_string(fd) + "\n"), std::string::npos) << fds;
+  EXPECT_NE(fds.find(PipeIdentity(inherited[0])), std::string::npos) << fds;
+  // Both ends of the pipe have its one identity.
+  EXPECT_EQ(PipeIdentity(fileno(reading)), PipeIdentity(fileno(writing)));
+  EXPECT_EQ(fds.find(PipeIdentity(fileno(reading))), std::string::npos) << fds;
+  close(inherited[0]);
+  close(inherited[1]);
   std::fclose(reading);
   std::fclose(writing);
 }
