@@ -1,7 +1,8 @@
 // The distribution nodes: argument evaluation in slot order (times or
 // probability and window, parameters, hazard multiplier), then the
 // likelihood or quantile of the distribution dispatch.
-// Calls: interp/eval, dist/dispatch, dist/quantile, lang/symbols/settings.
+// Calls: interp/eval, dist/dispatch, dist/quantile, model/forms (prepared
+// parameters), lang/symbols/settings.
 // State: none.
 #include "dist/nodes.h"
 
@@ -43,6 +44,32 @@ void READ_PARAMETERS(const FUNC_REC* F, DF_TYPE df, int first, double* p, double
 
 DF_TYPE DF_OF(const FUNC_REC* F) { return static_cast<DF_TYPE>(F->SUBFUNC); }
 
+// The source of slot k of a prepared term: absent, a value read once, a
+// prepared parameter, or an expression.
+PDF_TERM::SOURCE SOURCE_OF(const FUNC_REC* F, int k, double absent) {
+  PDF_TERM::SOURCE source;
+  source.VALUE = absent;
+  if (!FILLED(F, k)) return source;
+  const FUNC_REC* slot = F->SLOT(k);
+  if (IS_STEADY_PARAM(slot)) {
+    source.VALUE = XFORM_PARAM(slot);
+  } else if (PREPARE_PARAM(slot, source.PLAN)) {
+    source.KIND = PDF_TERM::PREPARED;
+  } else {
+    source.KIND = PDF_TERM::EXPRESSION;
+    source.NODE = slot;
+  }
+  return source;
+}
+
+double SOURCE_VALUE(const PDF_TERM::SOURCE& source) {
+  switch (source.KIND) {
+    case PDF_TERM::FIXED: return source.VALUE;
+    case PDF_TERM::PREPARED: return PREPARED_PARAM_VALUE(source.PLAN);
+    default: return RFUNC(source.NODE);
+  }
+}
+
 }  // namespace
 
 double CALLPDF(const FUNC_REC* F) {
@@ -59,6 +86,47 @@ double CALLPDF(const FUNC_REC* F) {
   double h;
   READ_PARAMETERS(F, df, ntime + 1, p, h);
   return DF_LIKELIHOOD(df, given, t, p, h);
+}
+
+bool PREPARE_PDF_TERM(const FUNC_REC* F, PDF_TERM& term) {
+  if (F->FUNC != P_PDF || DEBUG > 10 || !ARGUMENTS_CHANGE_NOTHING(F)) return false;
+  DF_TYPE df = DF_OF(F);
+  if (IS_SPECIAL_DF(df)) return false;
+  const DF_INFO_REC& info = DF_INFO[df];
+  term.DF = df;
+  term.NTIME = 0;
+  for (int k = 1; k <= info.N_TIME; ++k) {
+    if (!FILLED(F, k)) continue;
+    term.TIME_POS[term.NTIME] = k - 1;
+    term.TIME[term.NTIME] = F->SLOT(k);
+    ++term.NTIME;
+  }
+  term.NSOURCES = info.N;
+  term.INTERVAL_FIXED = true;
+  for (int i = 0; i < info.N; ++i) {
+    term.SOURCES[i] = SOURCE_OF(F, info.N_TIME + 1 + i, 0);
+    if (term.SOURCES[i].KIND != PDF_TERM::FIXED) term.INTERVAL_FIXED = false;
+  }
+  term.HAS_HAZARD = info.HASHAZ;
+  if (info.HASHAZ) term.SOURCES[term.NSOURCES++] = SOURCE_OF(F, info.N_TIME + 1 + info.N, 1);
+  term.INTERVAL_KNOWN = false;
+  return true;
+}
+
+double PDF_TERM_VALUE(PDF_TERM& term) {
+  double t[MAX_DF_VARS] = {};
+  for (int i = 0; i < term.NTIME; ++i) t[term.TIME_POS[i]] = RFUNC(term.TIME[i]);
+  double p[MAX_DF_PARAMS] = {};
+  int n = term.HAS_HAZARD ? term.NSOURCES - 1 : term.NSOURCES;
+  for (int i = 0; i < n; ++i) p[i] = SOURCE_VALUE(term.SOURCES[i]);
+  double h = term.HAS_HAZARD ? SOURCE_VALUE(term.SOURCES[n]) : 1;
+  if (!term.INTERVAL_KNOWN) {
+    DF_TIME_INTERVAL(term.DF, p, term.TMIN, term.TMAX);
+    term.INTERVAL_KNOWN = term.INTERVAL_FIXED;
+  }
+  if (DF_INFO[term.DF].IS_DISC)
+    return LIK_DISC4TNP(term.DF, term.TMIN, term.TMAX, term.NTIME, t[0], t[1], t[2], t[3], p, h);
+  return LIK_4TNP(term.DF, term.TMIN, term.TMAX, term.NTIME, t[0], t[1], t[2], t[3], p, h);
 }
 
 // The window's points are the truncation times; a discrete law keeps its own

@@ -9,11 +9,49 @@
 #pragma once
 
 #include "lang/nodes.h"
+#include "model/forms.h"
 
 namespace tav {
 
 // A P_PDF node: the observation's likelihood (FDEPLETE: its log-likelihood).
 double CALLPDF(const FUNC_REC* F);
+
+// A PDF term prepared for one pass of a data node over the observations,
+// during which nothing changes a variable: its layout is read once, and so
+// are the parameters that cannot follow the observation and the admissible
+// time interval when it rests on those alone.
+struct PDF_TERM {
+  // How one parameter or hazard slot gets its value at an observation.
+  enum SOURCE_KIND : uint8_t { FIXED, PREPARED, EXPRESSION };
+  struct SOURCE {
+    SOURCE_KIND KIND = FIXED;
+    double VALUE = 0;                  // FIXED
+    PARAM_PLAN PLAN;                   // PREPARED
+    const FUNC_REC* NODE = nullptr;    // EXPRESSION
+  };
+
+  DF_TYPE DF = DF_UNDEF;
+  int NTIME = 0;                                 // filled time slots
+  int TIME_POS[MAX_DF_VARS] = {};                // their positions, 0-based
+  const FUNC_REC* TIME[MAX_DF_VARS] = {};
+  int NSOURCES = 0;                              // parameters, then the hazard
+  SOURCE SOURCES[MAX_DF_PARAMS + 1];
+  bool HAS_HAZARD = false;
+  bool INTERVAL_FIXED = false;  // every parameter FIXED: tmin and tmax once
+  bool INTERVAL_KNOWN = false;
+  double TMIN = 0;
+  double TMAX = 0;
+};
+
+// Prepares the node F for such a pass; false when F has to be evaluated by
+// CALLPDF at every observation (not a PDF node of a law with a density,
+// arguments that may change something, DEBUG tracing nodes).
+bool PREPARE_PDF_TERM(const FUNC_REC* F, PDF_TERM& term);
+
+// The prepared term's value at the current observation: CALLPDF's, to the
+// last bit, with its arguments evaluated and its errors raised in the same
+// order.
+double PDF_TERM_VALUE(PDF_TERM& term);
 
 // A P_PPDF, P_QUANT, P_QDF or P_PHAZARD node (slots 1 probability, 2 and 3
 // truncation points, 4 tolerance, 5 iteration limit, then parameters and

@@ -479,6 +479,47 @@ TAV_FILE* FFUNC(const FUNC_REC* node) {
   }
 }
 
+// ---- Expressions without side effects ----
+
+namespace {
+
+// Intrinsic functions that compute a value from their arguments and touch
+// nothing else.
+bool IS_PURE_IFN(uint16_t ifn) {
+  switch (ifn) {
+    case IFN_ABS: case IFN_ADD: case IFN_AND: case IFN_DIVIDE: case IFN_EXP: case IFN_ISEQ:
+    case IFN_ISGE: case IFN_ISGT: case IFN_ISLE: case IFN_ISLT: case IFN_ISNE: case IFN_LN:
+    case IFN_LOG: case IFN_LOG10: case IFN_MAX: case IFN_MIN: case IFN_MULTIPLY: case IFN_NEGATE:
+    case IFN_NOT: case IFN_OR: case IFN_POWER: case IFN_SQR: case IFN_SQRT: case IFN_SUBTRACT:
+    case IFN_XOR: case IFN_ISNAN: case IFN_ISINFIN: case IFN_ISNEGINF: case IFN_ISANINFIN:
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool CHANGES_NOTHING(const FUNC_REC* node) {
+  switch (node->FUNC) {
+    case P_IDENT:
+    case P_IF:
+    case P_PARAM: break;
+    case P_IFN:
+      if (!IS_PURE_IFN(node->SUBFUNC)) return false;
+      break;
+    default: return false;
+  }
+  return ARGUMENTS_CHANGE_NOTHING(node);
+}
+
+bool ARGUMENTS_CHANGE_NOTHING(const FUNC_REC* node) {
+  for (const NODE_SLOT& slot : node->ARG) {
+    if (slot.STMTS != nullptr) return false;
+    if (slot.EXPR != nullptr && !CHANGES_NOTHING(slot.EXPR)) return false;
+  }
+  return true;
+}
+
 // ---- Values as text ----
 
 std::string INTEGER_TEXT(int32_t value) { return std::to_string(value); }

@@ -68,6 +68,17 @@ inline double RFUNC(const FUNC_REC* node) {
   return RFUNC_DISPATCH(node);
 }
 COMPLEX CXFUNC(const FUNC_REC* node);
+
+// Whether evaluating node can change nothing another evaluation reads: no
+// variable, setting or observation index.  It holds for variables,
+// conditional expressions, parameters and the operators and pure
+// mathematical functions, whatever their arguments of those kinds; anything
+// else (user functions, embedded statements, numerical operators, data
+// nodes, other intrinsic functions) counts as a change.
+bool CHANGES_NOTHING(const FUNC_REC* node);
+// Whether that holds for every argument slot of node.
+bool ARGUMENTS_CHANGE_NOTHING(const FUNC_REC* node);
+
 SHORTSTRING SFUNC(const FUNC_REC* node);
 TAV_FILE* FFUNC(const FUNC_REC* node);
 

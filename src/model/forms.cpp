@@ -43,6 +43,25 @@ int32_t SLOT_INTEGER(const FUNC_REC* slot) {
   return IFUNC(slot);
 }
 
+// Forms whose value is a plain formula of p and XB, without an argument
+// check that could stop the program.
+bool FORM_CANNOT_FAIL(FORM_TYPES form) {
+  switch (form) {
+    case FORM_FISHER:
+    case FORM_LOGIT:
+    case FORM_POWER:
+    case FORM_POWEREXP: return false;
+    default: return true;
+  }
+}
+
+// A parameter's value p, read once per pass only when it cannot follow the
+// observation.
+bool HOLDS_STILL(const FUNC_REC* F) {
+  return F->FUNC == P_PARAM && F->FTYPE == S_REAL_ && F->NARGS() >= COUNT_SLOT &&
+         !MATCH_SPECIAL(F->V, SP_ISDATA);
+}
+
 // A run is active when the current model has its working arrays.
 bool MODEL_RUN_ACTIVE() { return CURM != nullptr && !CURM->P.empty(); }
 
@@ -97,6 +116,40 @@ double XFORM_PARAM(const FUNC_REC* F) {
   if (ncvs == 0 && (form == FORM_REAL || form == FORM_UDF)) return GET_R_VALUE(F->V, 1);
   double XB = ncvs > 0 ? COVARIATE_SUM(F, ncvs) : 0.0;
   return FORM_VALUE(form, GET_R_VALUE(F->V, 1), XB);
+}
+
+bool IS_STEADY_PARAM(const FUNC_REC* F) {
+  if (!HOLDS_STILL(F) || F->NARGS() != COUNT_SLOT) return false;
+  return FORM_CANNOT_FAIL(static_cast<FORM_TYPES>(SLOT_INTEGER(F->SLOT(FORM_SLOT))));
+}
+
+bool PREPARE_PARAM(const FUNC_REC* F, PARAM_PLAN& plan) {
+  if (!HOLDS_STILL(F)) return false;
+  int32_t ncvs = (F->NARGS() - COUNT_SLOT) / 2;
+  if (ncvs > MAX_PREPARED_COVARS) return false;
+  plan.NODE = F;
+  plan.FORM = static_cast<FORM_TYPES>(SLOT_INTEGER(F->SLOT(FORM_SLOT)));
+  plan.P = GET_R_VALUE(F->V, 1);
+  plan.NCVS = ncvs;
+  for (int32_t i = 0; i < ncvs; ++i) {
+    const FUNC_REC* b = F->ARG[COUNT_SLOT + 2 * i + 1].EXPR;
+    plan.B_NODE[i] = IS_STEADY_PARAM(b) ? nullptr : b;
+    plan.B[i] = plan.B_NODE[i] == nullptr ? XFORM_PARAM(b) : 0.0;
+  }
+  return true;
+}
+
+// The sum is formed in COVARIATE_SUM's order, so the value is XFORM_PARAM's
+// to the last bit.
+double PREPARED_PARAM_VALUE(const PARAM_PLAN& plan) {
+  if (plan.NCVS == 0 && (plan.FORM == FORM_REAL || plan.FORM == FORM_UDF)) return plan.P;
+  double XB = 0;
+  for (int32_t i = 0; i < plan.NCVS; ++i) {
+    const FUNC_REC* x = plan.NODE->ARG[COUNT_SLOT + 2 * i].EXPR;
+    double b = plan.B_NODE[i] == nullptr ? plan.B[i] : RFUNC(plan.B_NODE[i]);
+    XB += RFUNC(x) * b;
+  }
+  return FORM_VALUE(plan.FORM, plan.P, XB);
 }
 
 double SETRANSFORM(const FUNC_REC* F) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/datareader.h"
+#include "dist/nodes.h"
 #include "interp/eval.h"
 #include "interp/exec.h"
 #include "lang/symbols/settings.h"
@@ -61,6 +62,12 @@ double OBSERVATION_VALUE(const FUNC_REC* F, const STATEMENT_TYPE* SPRE,
   double v = RFUNC(F);
   if (SPOST != nullptr) RUN_STATEMENTS(SPOST, false);
   return v;
+}
+
+// OBSERVATION_VALUE for a prepared PDF term without statement lists.
+double PREPARED_OBSERVATION_VALUE(PDF_TERM& term, DATF_TYPES SF, double f) {
+  if (!(f > 0)) return (SF == DATF_SUM || SF == DATF_SUMMATION) ? 0.0 : 1.0;
+  return PDF_TERM_VALUE(term);
 }
 
 void TRACE_OBSERVATION(double l, double v, double f, double total) {
@@ -126,10 +133,15 @@ double DATA_FUNC(const FUNC_REC* F, const STATEMENT_TYPE* SPRE, const STATEMENT_
                  DATF_TYPES SUBFUNC) {
   double total = 0;
   INIT_DATF(total, SUBFUNC);
+  // A lone PDF term whose arguments change nothing is prepared once for all
+  // observations.
+  PDF_TERM term;
+  bool prepared = SPRE == nullptr && SPOST == nullptr && PREPARE_PDF_TERM(F, term);
   DATA_IDX = 1;
   while (DATA_IDX <= ROWS_NOW()) {
     double f = FREQUENCY_NOW();
-    double v = OBSERVATION_VALUE(F, SPRE, SPOST, SUBFUNC, f);
+    double v = prepared ? PREPARED_OBSERVATION_VALUE(term, SUBFUNC, f)
+                        : OBSERVATION_VALUE(F, SPRE, SPOST, SUBFUNC, f);
     double* ilik = ILIK_ARRAY();
     double l = GIVE_LOGLIK(v, SUBFUNC, ilik);
     COMBINE_LOGLIK(l, v, total, f, SUBFUNC, ilik);

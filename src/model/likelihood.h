@@ -6,7 +6,7 @@
 // per-observation terms left in the data space's ILIK and FREQ arrays while
 // the reports and the covariance estimate attach them.
 // Calls: interp/eval (expressions), interp/exec (statement lists),
-// numlib (PWR, number to text), data/datareader (CUR_VARS).
+// dist/nodes (prepared PDF terms), numlib (PWR, number to text), data/datareader (CUR_VARS).
 // State: none of its own; it moves DATA_IDX and writes the attached arrays.
 #pragma once
 

@@ -300,6 +300,24 @@ TEST_F(Eval, PreAndPostAssign) {
   EXPECT_EQ(RFUNC(pre), 7.0);
 }
 
+// Expressions of variables, operators, conditions and parameters change
+// nothing; statements, user calls, data nodes and impure functions may.
+TEST_F(Eval, ChangesNothingTellsPureExpressions) {
+  SYM_ENTRY_TYPE* x = VAR("x", S_REAL_);
+  FUNC_PTR pure = IF(S_REAL_, {F(IFN_ISGT, S_BOOL, S_REAL_, {IDENT(x), R(0.5)}),
+                               F(IFN_EXP, S_REAL_, S_REAL_, {IDENT(x)}), R(2)});
+  EXPECT_TRUE(CHANGES_NOTHING(pure));
+  EXPECT_TRUE(ARGUMENTS_CHANGE_NOTHING(NODE(P_PDF, S_REAL_, S_REAL_, DF_EXPO, {pure, nullptr})));
+  FUNC_PTR post = NODE(P_POSTASSIGN, S_REAL_, S_REAL_, 0, {IDENT(x), nullptr});
+  post->STMT_SLOT(2) = ASSIGN(IDENT(x), R(5.0));
+  EXPECT_FALSE(CHANGES_NOTHING(post));
+  EXPECT_FALSE(CHANGES_NOTHING(F(IFN_ADD, S_REAL_, S_REAL_, {R(1), post})));
+  EXPECT_FALSE(ARGUMENTS_CHANGE_NOTHING(NODE(P_PDF, S_REAL_, S_REAL_, DF_EXPO, {R(1), post})));
+  EXPECT_FALSE(CHANGES_NOTHING(F(IFN_RAND_, S_REAL_, S_REAL_, {})));
+  EXPECT_FALSE(CHANGES_NOTHING(NODE(P_DATA, S_REAL_, S_REAL_, DATF_SUMLL, {nullptr, R(1), nullptr})));
+  EXPECT_FALSE(CHANGES_NOTHING(NODE(P_UFUNCTION, S_REAL_, S_REAL_, 0, {})));
+}
+
 TEST_F(Eval, KindsWithoutABooleanValueStop) {
   FUNC_PTR data = NODE(P_DATA, S_REAL_, S_REAL_, 0, {});
   EXPECT_EXIT(DIE_REPORTING(BFUNC(data)), testing::ExitedWithCode(EXIT_ERROR),

@@ -91,6 +91,49 @@ TEST_F(Forms, HazardLinkFollowsExpHazard) {
   EXP_HAZARD = true;
 }
 
+// A parameter prepared for a pass over the observations gives XFORM_PARAM's
+// value to the last bit, for steady and for per-observation coefficients.
+TEST_F(Forms, PreparedParameterMatchesTheNodeAtEveryObservation) {
+  SYM_ENTRY_TYPE* age = COLUMN("age", {10, 20.5, -30});
+  SYM_ENTRY_TYPE* sex = COLUMN("sex", {1, 0, 1});
+  FUNC_PTR b = PARAM("b", FORM_REAL, 0.0517);
+  FUNC_PTR c = PARAM("c", FORM_LOGLIN, -0.25, {{IDENT(sex), PARAM("d", FORM_REAL, 0.3)}});
+  for (FORM_TYPES form : {FORM_LOGLIN, FORM_HAZARD, FORM_ADD, FORM_INVLOGLIN, FORM_LOGISTIC}) {
+    FUNC_PTR p = PARAM("p" + std::to_string(form), form, 1.7,
+                       {{IDENT(age), b}, {IDENT(sex), c}});
+    PARAM_PLAN plan;
+    ASSERT_TRUE(PREPARE_PARAM(p, plan));
+    EXPECT_FALSE(IS_STEADY_PARAM(p));
+    for (int32_t k = 1; k <= 3; ++k) {
+      DATA_IDX = k;
+      EXPECT_EQ(PREPARED_PARAM_VALUE(plan), RFUNC(p)) << "form " << form << " row " << k;
+    }
+  }
+  DATA_IDX = 1;
+  FUNC_PTR bare = PARAM("q", FORM_EXCESS_, 2.0);
+  PARAM_PLAN plan;
+  ASSERT_TRUE(PREPARE_PARAM(bare, plan));
+  EXPECT_EQ(PREPARED_PARAM_VALUE(plan), 4.0);
+}
+
+// Steady parameters: no covariates and a form whose value cannot stop the
+// program; those with an argument check are evaluated where they are used.
+TEST_F(Forms, SteadyParametersHaveNoCovariatesAndNoCheckedForm) {
+  SYM_ENTRY_TYPE* age = COLUMN("age", {10});
+  EXPECT_TRUE(IS_STEADY_PARAM(PARAM("s1", FORM_REAL, 2)));
+  EXPECT_TRUE(IS_STEADY_PARAM(PARAM("s2", FORM_LOGLIN, 2)));
+  EXPECT_TRUE(IS_STEADY_PARAM(PARAM("s3", FORM_HAZARD, 1)));
+  for (FORM_TYPES form : {FORM_FISHER, FORM_LOGIT, FORM_POWER, FORM_POWEREXP})
+    EXPECT_FALSE(IS_STEADY_PARAM(PARAM("s4" + std::to_string(form), form, 0.5)))
+        << FORM_INFO[form].NAME;
+  EXPECT_FALSE(IS_STEADY_PARAM(PARAM("s5", FORM_LOGLIN, 2, {{IDENT(age), R(1)}})));
+  EXPECT_FALSE(IS_STEADY_PARAM(IDENT(age)));
+  // Too many covariates for a prepared parameter.
+  std::vector<std::pair<FUNC_PTR, FUNC_PTR>> many(MAX_PREPARED_COVARS + 1, {IDENT(age), R(1)});
+  PARAM_PLAN plan;
+  EXPECT_FALSE(PREPARE_PARAM(PARAM("s6", FORM_LOGLIN, 2, many), plan));
+}
+
 TEST_F(Forms, LogitOutsideTheUnitIntervalStops) {
   FUNC_PTR p = PARAM("p", FORM_LOGIT, 1.5);
   EXPECT_EXIT(DIE_REPORTING(RFUNC(p)), testing::ExitedWithCode(1), "Bad Logit");

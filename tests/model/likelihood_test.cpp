@@ -161,6 +161,49 @@ TEST_F(Likelihood, StatementListsRunAroundEachEvaluatedObservation) {
   EXPECT_EQ(GET_R_VALUE(x, 1), 0.0);
 }
 
+// The data node prepares such a term once per pass; every observation's
+// value is the term's own, to the last bit, and the sum is the closed form's.
+TEST_F(Likelihood, PreparedPdfTermGivesEveryObservationsValue) {
+  const std::vector<double> t = {2.5, 7, 0.3, 12, 5.5}, d = {1, 0, 1, 0, 1}, x = {0.4, -1.2, 2, 0, 1};
+  SYM_ENTRY_TYPE* tv = COLUMN("t", t);
+  SYM_ENTRY_TYPE* dv = COLUMN("d", d);
+  SYM_ENTRY_TYPE* xv = COLUMN("x", x);
+  const double a = 6.5, k = 1.4, beta = 0.35;
+  FUNC_PTR hazard = PARAM("haz", FORM_HAZARD, 1.0, {{IDENT(xv), PARAM("beta", FORM_REAL, beta)}});
+  // PDF WEIBULL (t, IF d > 0.5 THEN t ELSE INFINITY END) a, k HAZARD COVAR x beta.
+  FUNC_PTR close =
+      IF(S_REAL_, {F(IFN_ISGT, S_BOOL, S_REAL_, {IDENT(dv), R(0.5)}), IDENT(tv), R(NUMERICINFIN)});
+  FUNC_PTR term = NODE(P_PDF, S_REAL_, S_REAL_, DF_WEIBULL,
+                       {IDENT(tv), close, nullptr, nullptr, PARAM("a", FORM_REAL, a),
+                        PARAM("k", FORM_LOGLIN, k), hazard});
+  double each = 0, closed = 0;
+  for (int32_t i = 1; i <= 5; ++i) {
+    DATA_IDX = i;
+    each += std::log(RFUNC(term));
+    double h = std::exp(beta * x[i - 1]);
+    double z = std::pow(t[i - 1] / a, k);
+    closed += -h * z + (d[i - 1] > 0.5 ? std::log(h * k / a * z * a / t[i - 1]) : 0);
+  }
+  double total = RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, term));
+  EXPECT_EQ(total, each);
+  EXPECT_NEAR(total, closed, 1e-13 * std::fabs(closed));
+}
+
+// A term whose argument changes a variable is evaluated afresh at every
+// observation: here the time expression moves the scale parameter on.
+TEST_F(Likelihood, TermWithSideEffectsIsNotPrepared) {
+  SYM_ENTRY_TYPE* tv = COLUMN("t", {1, 2, 3});
+  FUNC_PTR a = PARAM("a", FORM_REAL, 1.0);
+  FUNC_PTR moving = NODE(P_POSTASSIGN, S_REAL_, S_REAL_, 0, {IDENT(tv), nullptr});
+  moving->STMT_SLOT(2) = ASSIGN(IDENT(a->V), PLUS(IDENT(a->V), R(1)));
+  FUNC_PTR term = NODE(P_PDF, S_REAL_, S_REAL_, DF_EXPO, {moving, nullptr, nullptr, nullptr, a, nullptr});
+  // Each time is read before the scale moves on: rates 2, 3, 4 at times 1,
+  // 2, 3, ln(r e^(-r t)) summed.
+  double want = 0;
+  for (double t : {1.0, 2.0, 3.0}) want += std::log(t + 1) - (t + 1) * t;
+  EXPECT_NEAR(RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, term)), want, 1e-13);
+}
+
 TEST_F(Likelihood, TraceLinesAtTheDebugLevels) {
   SYM_ENTRY_TYPE* v = COLUMN("v", {0.5});
   DEBUG = 11;
