@@ -3,9 +3,9 @@
 // parameter test, integer conversion of reals, the string library and the
 // system functions).
 // Calls: interp/eval (arguments), numlib/* (the routines behind each
-// function), platform/os, driver/fatal.
-// State: the last random seed applied (LASTSEED, ifn_common.cpp) and the
-// directory-search state of FINDFIRST/FINDNEXT (ifn_system.cpp).
+// function), platform/* (the system functions), driver/fatal.
+// State: the last random seed applied (LASTSEED, ifn_common.cpp); the
+// directory search of FINDFIRST/FINDNEXT is the platform's one search.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Services every optimizer shares (see common.h).
 #include "model/optim/common.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +50,7 @@ std::string RESTART_TEXT(uint16_t NP, const REAL_REFS& P) {
 // the next run to read.
 void WRITE_RESTART_FILE(uint16_t NP, const REAL_REFS& P) {
   std::string temporary = STARTNAME + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
+  int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) RESTART_FAILED(errno);
   mode_t mask = umask(0);
   umask(mask);
