@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+#include "numlib/specfun_fixture.h"
+
 namespace tav {
 namespace {
 
@@ -24,20 +26,8 @@ class MathRules : public ::testing::Test {
   void SetUp() override { INIT_MATH(); }
 };
 
-// The fatal report goes to standard output; death tests see standard error.
-void STDOUT_TO_STDERR() {
-  std::fflush(stdout);
-  dup2(2, 1);
-}
-
-std::string LITERAL_REGEX(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out.push_back('\\');
-    out.push_back(c);
-  }
-  return out;
-}
+using specfun_test::LITERAL_REGEX;
+using specfun_test::STDOUT_TO_STDERR;
 
 // The whole report line of a math error at the empty source position.
 std::string MATH_REPORT(const std::string& message) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "driver/fatal.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
 #include "numlib/specfun.h"
@@ -27,9 +28,12 @@ class SpecFunTest : public ::testing::Test {
 };
 
 // The fatal report goes to standard output; death tests see standard error.
+// The report is made at the empty source position, whatever position an
+// earlier test left behind.
 inline void STDOUT_TO_STDERR() {
   std::fflush(stdout);
   dup2(2, 1);
+  ERR = ERR_TYPE{};
 }
 
 inline std::string LITERAL_REGEX(const std::string& text) {
