@@ -129,6 +129,8 @@ bool PREPARE_PARAM(const FUNC_REC* F, PARAM_PLAN& plan) {
   if (ncvs > MAX_PREPARED_COVARS) return false;
   plan.NODE = F;
   plan.FORM = static_cast<FORM_TYPES>(SLOT_INTEGER(F->SLOT(FORM_SLOT)));
+  // The link setting holds still during the pass as well.
+  if (plan.FORM == FORM_HAZARD) plan.FORM = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
   plan.P = GET_R_VALUE(F->V, 1);
   plan.NCVS = ncvs;
   for (int32_t i = 0; i < ncvs; ++i) {

@@ -70,6 +70,24 @@ double PREPARED_OBSERVATION_VALUE(PDF_TERM& term, DATF_TYPES SF, double f) {
   return PDF_TERM_VALUE(term);
 }
 
+// The pass a fit makes most: a prepared term under SUMLL without a frequency
+// variable, attached arrays or traces.  Each observation then adds its clamped
+// log alone, which is COMBINE_LOGLIK's sum exactly (a frequency of 1
+// multiplies it unchanged).
+bool IS_PLAIN_SUMLL(DATF_TYPES SF) {
+  return SF == DATF_SUMLL && CUR_VARS != nullptr && CUR_VARS->FREQDAT == nullptr &&
+         CUR_VARS->ILIK == nullptr && CUR_VARS->FREQ == nullptr &&
+         DEBUG < OBSERVATION_TRACE_LEVEL;
+}
+
+double PLAIN_SUMLL(PDF_TERM& term) {
+  double total = 0;
+  int32_t rows = CUR_VARS->ROWS;
+  for (DATA_IDX = 1; DATA_IDX <= rows; ++DATA_IDX)
+    total += GIVE_LOGLIK(PDF_TERM_VALUE(term), DATF_SUMLL, nullptr);
+  return total;
+}
+
 void TRACE_OBSERVATION(double l, double v, double f, double total) {
   std::printf("llik=%s lik=%s freq=%s Sllik=%s\n", REALSTRING(l, 9, 2).c_str(),
               REALSTRING(v, 9, 2).c_str(), REALSTRING(f, 9, 2).c_str(),
@@ -137,6 +155,7 @@ double DATA_FUNC(const FUNC_REC* F, const STATEMENT_TYPE* SPRE, const STATEMENT_
   // observations.
   PDF_TERM term;
   bool prepared = SPRE == nullptr && SPOST == nullptr && PREPARE_PDF_TERM(F, term);
+  if (prepared && IS_PLAIN_SUMLL(SUBFUNC)) return PLAIN_SUMLL(term);
   DATA_IDX = 1;
   while (DATA_IDX <= ROWS_NOW()) {
     double f = FREQUENCY_NOW();

@@ -187,6 +187,17 @@ TEST_F(Likelihood, PreparedPdfTermGivesEveryObservationsValue) {
   double total = RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, term));
   EXPECT_EQ(total, each);
   EXPECT_NEAR(total, closed, 1e-13 * std::fabs(closed));
+  EXPECT_EQ(DATA_IDX, 6);  // one past the last observation
+  // With frequencies the prepared term's logs are weighted and the skipped
+  // observation adds nothing.
+  const std::vector<double> f = {1, 2, 0, 3, 1};
+  FREQUENCIES(f);
+  double weighted = 0;
+  for (int32_t i = 1; i <= 5; ++i) {
+    DATA_IDX = i;
+    if (f[i - 1] > 0) weighted += f[i - 1] * std::log(RFUNC(term));
+  }
+  EXPECT_NEAR(RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, term)), weighted, 1e-13 * std::fabs(weighted));
 }
 
 // A term whose argument changes a variable is evaluated afresh at every
