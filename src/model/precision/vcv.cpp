@@ -66,7 +66,10 @@ double SEARCH_STEP(double LOGLIK, uint16_t i, const REAL_REFS& P, double MIN, do
     its += 1;
     double t = *P[i - 1] + dx;
     while (!(t >= MIN && t <= MAX) && dx != 0) {
-      dx = REFLECT * dx;
+      // The smallest subnormal step rounds back to itself when shrunk, so it
+      // would never reach 0: a step that no longer shrinks ends as 0.
+      double reflected = REFLECT * dx;
+      dx = std::fabs(reflected) < std::fabs(dx) ? reflected : 0;
       t = *P[i - 1] + dx;
     }
     d = LOGLIK - TESTLIK(t, i, N, P, EVALS, M);

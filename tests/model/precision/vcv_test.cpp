@@ -98,6 +98,30 @@ TEST_F(Vcv, StepSearchStaysInsideTheBounds) {
   }
 }
 
+// A parameter at 0 in the box [0, 0] (or one that is not a number) admits no
+// step: the shrinking reflections pass through the subnormals, where the
+// smallest one rounds back to itself, and must end at the step 0 rather
+// than loop there.
+TEST_F(Vcv, StepSearchWithoutRoomEndsWithAZeroStep) {
+  OBJECTIVE = SLOPED;
+  SLOPES = {1};
+  for (double value : {0.0, std::nan("")}) {
+    BOX({{0, 0, 0}});
+    p[0] = value;
+    EVALUATED.clear();
+    std::vector<double> dx(1);
+    int32_t evals = 0;
+    COMPUTE_DX_ARRAY(0, dx, P, MINV, MAXV, 1, evals, nullptr);
+    EXPECT_EQ(dx[0], 0.0) << value;
+    // Every trial sits on the value itself; at 0 the objective never moves,
+    // so the search runs to its trial limit.
+    for (const auto& point : EVALUATED) EXPECT_TRUE(point[0] == value || std::isnan(value));
+    if (value == 0) {
+      EXPECT_EQ(evals, DX_MAXITS + 1);
+    }
+  }
+}
+
 TEST_F(Vcv, StepSearchStopsAfterItsTrialLimit) {
   OBJECTIVE = SLOPED;
   SLOPES = {1e-9};
