@@ -30,13 +30,15 @@ double power_density(double x, double p, double ln_rest) {
 
 double EXPONENTIAL_PDF(double t, double a, double h) {
   if (t < 0) return 0;
+  double density;
+  if (PH_DENSITY_OF_EXP(a, a * t, h, density)) return density;
   double s = std::exp(-a * t);
   return PH_DENSITY_FROM(a * s, h, s);
 }
 
 double EXPONENTIAL_SDF(double t, double a, double h) {
   if (t <= 0) return SDF(1, h);
-  return SDF(std::exp(-a * t), h);
+  return SDF_OF_EXP(a * t, h);
 }
 
 double EXPONENTIAL_Q(double q, double a) { return -std::log1p(-q) / a; }
@@ -50,7 +52,12 @@ double EXPONENTIAL_Q(double q, double a) { return -std::log1p(-q) / a; }
 double WEIBULL_PDF(double t, double a, double b, double h) {
   POSITIVE_BASE x{t / a};
   if (t > 0 && POSITIVE_BASE::APPLIES(x.X, b)) {
-    double s = std::exp(-x.POW(b));
+    double z = x.POW(b);
+    // Under a hazard multiplier, (t/a)^(b-1) is z / (t/a), and the survival
+    // at both multipliers one exponential.
+    double density;
+    if (h != 1 && PH_DENSITY_OF_EXP(z / x.X * b / a, z, h, density)) return density;
+    double s = std::exp(-z);
     return PH_DENSITY_FROM(s * x.POW(b - 1) * b / a, h, s);
   }
   double f = t < 0 ? 0 : WEIBULL_SDF(t, a, b, 1) * DPWR(t / a, b - 1) * b / a;
@@ -60,7 +67,7 @@ double WEIBULL_PDF(double t, double a, double b, double h) {
 double WEIBULL_SDF(double t, double a, double b, double h) {
   if (t < 0) return SDF(1, h);
   POSITIVE_BASE x{t / a};
-  if (POSITIVE_BASE::APPLIES(x.X, b)) return SDF(std::exp(-x.POW(b)), h);
+  if (POSITIVE_BASE::APPLIES(x.X, b)) return SDF_OF_EXP(x.POW(b), h);
   return SDF(std::exp(-DPWR(t / a, b)), h);
 }
 

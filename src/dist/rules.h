@@ -1,5 +1,6 @@
 // Rules every distribution formula shares: the proportional-hazards rule for
-// survival values, densities and discrete masses, the power rule with 0^0 = 1
+// survival values, densities and discrete masses (with short forms for laws
+// whose survival is known as e^(-z)), the power rule with 0^0 = 1
 // and its check-free form for powers of one positive base, tail-accurate normal probabilities, whole-number conversion of discrete
 // arguments and the Gompertz survival.  Header-only so the formula files
 // inline them in the model's innermost loop.
@@ -25,6 +26,48 @@ inline double SDF(double s, double h) {
   if (s <= 0) return 0;
   if (s == 1) return 1;
   return PWR(s, h);
+}
+
+// A survival value known as e^(-z) lies strictly between 0 and 1, as a
+// normal number, for z in this range; there the rule's checks pass and its
+// power is the logarithm's.
+constexpr double EXP_SURVIVAL_LOW = 1e-15;
+constexpr double EXP_SURVIVAL_HIGH = 700;
+
+inline bool INNER_EXP_SURVIVAL(double z) {
+  return z >= EXP_SURVIVAL_LOW && z <= EXP_SURVIVAL_HIGH;
+}
+
+// Exponents the power rule takes through the logarithm: finite, not whole.
+inline bool FRACTIONAL_EXPONENT(double y) { return std::isfinite(y) && y != std::trunc(y); }
+
+// SDF(e^(-z), h): where the power rule would take ln s, it is known as -z,
+// so s^h is e^(-h z) without forming s and its logarithm.
+inline double SDF_OF_EXP(double z, double h) {
+  if (h != 1 && INNER_EXP_SURVIVAL(z) && FRACTIONAL_EXPONENT(h)) return std::exp(h * -z);
+  return SDF(std::exp(-z), h);
+}
+
+// The density g * e^(-z) of a law with survival e^(-z), under a multiplier
+// h other than 1: h * g * e^(-z) * (e^(-z))^(h-1) = h * g * e^(-h z), one
+// exponential where the rule takes three.  Taken only inside a box where
+// every step of both ways is a normal number (z and h z at most
+// EXP_DENSITY_HIGH, g within DENSITY_FACTOR_LIMIT of 1, h at least
+// MULTIPLIER_LOW): there the two differ by rounding, and the short way keeps
+// the digits the rule's logarithm of a rounded e^(-z) loses.  False
+// elsewhere, so every boundary of the rule stays the rule's.
+constexpr double EXP_DENSITY_HIGH = 300;
+constexpr double DENSITY_FACTOR_LIMIT = 1e100;
+constexpr double MULTIPLIER_LOW = 1e-50;
+
+inline bool PH_DENSITY_OF_EXP(double g, double z, double h, double& density) {
+  if (h == 1 || !INNER_EXP_SURVIVAL(z) || z > EXP_DENSITY_HIGH || !FRACTIONAL_EXPONENT(h - 1))
+    return false;
+  double hz = h * z;
+  if (!(h >= MULTIPLIER_LOW && hz <= EXP_DENSITY_HIGH)) return false;
+  if (!(g >= 1 / DENSITY_FACTOR_LIMIT && g <= DENSITY_FACTOR_LIMIT)) return false;
+  density = h * g * std::exp(-hz);
+  return true;
 }
 
 // The density under multiplier h: h * f * S^(h-1), where surv(h - 1) is the
