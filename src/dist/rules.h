@@ -50,24 +50,39 @@ inline double SDF_OF_EXP(double z, double h) {
 
 // The density g * e^(-z) of a law with survival e^(-z), under a multiplier
 // h other than 1: h * g * e^(-z) * (e^(-z))^(h-1) = h * g * e^(-h z), one
-// exponential where the rule takes three.  Taken only inside a box where
-// every step of both ways is a normal number (z and h z at most
-// EXP_DENSITY_HIGH, g within DENSITY_FACTOR_LIMIT of 1, h at least
-// MULTIPLIER_LOW): there the two differ by rounding, and the short way keeps
-// the digits the rule's logarithm of a rounded e^(-z) loses.  False
-// elsewhere, so every boundary of the rule stays the rule's.
+// exponential where the rule takes three.  Taken inside a box where every
+// step of both ways is a normal number (z and h z at most EXP_DENSITY_HIGH,
+// g within DENSITY_FACTOR_LIMIT of 1, h at least MULTIPLIER_LOW): there the
+// two differ by rounding, and the short way keeps the digits the rule's
+// logarithm of a rounded e^(-z) loses.  Also taken in the far tail under a
+// multiplier below 1 (z beyond the box, h z inside it), where the rule's
+// e^(-z) has lost its digits or underflowed and its S^(h-1) overflows,
+// although the density itself is an ordinary number.  False elsewhere, so
+// every other boundary of the rule stays the rule's.
 constexpr double EXP_DENSITY_HIGH = 300;
 constexpr double DENSITY_FACTOR_LIMIT = 1e100;
 constexpr double MULTIPLIER_LOW = 1e-50;
 
 inline bool PH_DENSITY_OF_EXP(double g, double z, double h, double& density) {
-  if (h == 1 || !INNER_EXP_SURVIVAL(z) || z > EXP_DENSITY_HIGH || !FRACTIONAL_EXPONENT(h - 1))
-    return false;
+  if (h == 1 || !FRACTIONAL_EXPONENT(h - 1)) return false;
   double hz = h * z;
   if (!(h >= MULTIPLIER_LOW && hz <= EXP_DENSITY_HIGH)) return false;
   if (!(g >= 1 / DENSITY_FACTOR_LIMIT && g <= DENSITY_FACTOR_LIMIT)) return false;
+  bool inner = INNER_EXP_SURVIVAL(z) && z <= EXP_DENSITY_HIGH;
+  bool far_tail = z > EXP_DENSITY_HIGH && h < 1;
+  if (!inner && !far_tail) return false;
   density = h * g * std::exp(-hz);
   return true;
+}
+
+// h * f * S^(h-1) through logarithms, for when the direct product is not a
+// number: far in a tail under a multiplier below 1, S^(h-1) overflows while
+// h * f underflows (0 * oo) or is merely tiny (oo), though the density is
+// finite.  Keeps the direct product wherever logarithms cannot help.
+inline double PH_DENSITY_BY_LOGS(double direct, double f, double h, double s) {
+  if (std::isfinite(direct) || !(f > 0 && f < INFPATTERN) || !(h > 0 && h < INFPATTERN) || !(s > 0))
+    return direct;
+  return std::exp(std::log(h) + std::log(f) + (h - 1) * std::log(s));
 }
 
 // The density under multiplier h: h * f * S^(h-1), where surv(h - 1) is the
@@ -76,14 +91,16 @@ inline bool PH_DENSITY_OF_EXP(double g, double z, double h, double& density) {
 template <typename SURV>
 inline double PH_DENSITY(double f, double h, SURV surv) {
   if (h == 1 || f == 0) return f;
-  return h * f * surv(h - 1);
+  double direct = h * f * surv(h - 1);
+  if (std::isfinite(direct)) return direct;
+  return PH_DENSITY_BY_LOGS(direct, f, h, surv(1.0));
 }
 
 // PH_DENSITY for a law whose density is formed from its own survival value
 // s at multiplier 1: S^(h-1) is raised from s, not formed again.
 inline double PH_DENSITY_FROM(double f, double h, double s) {
   if (h == 1 || f == 0) return f;
-  return h * f * SDF(s, h - 1);
+  return PH_DENSITY_BY_LOGS(h * f * SDF(s, h - 1), f, h, s);
 }
 
 // The mass of a discrete distribution under multiplier h: S(k-1)^h - S(k)^h,

@@ -109,9 +109,11 @@ TEST_F(DistRules, ShortDensityIsTheHazardRule) {
         SCOPED_TRACE(testing::Message() << "z " << z << " h " << h << " g " << g);
         double got = 0;
         bool taken = PH_DENSITY_OF_EXP(g, z, h, got);
-        bool box = z >= 1e-15 && z <= 300 && h >= 1e-50 && h * z <= 300 && g >= 1e-100 &&
-                   g <= 1e100 && std::isfinite(h) && h - 1 != std::trunc(h - 1);
-        EXPECT_EQ(taken, box);
+        bool ground = h >= 1e-50 && h * z <= 300 && g >= 1e-100 && g <= 1e100 &&
+                      std::isfinite(h) && h - 1 != std::trunc(h - 1);
+        bool box = ground && z >= 1e-15 && z <= 300;
+        bool far_tail = ground && z > 300 && h < 1;
+        EXPECT_EQ(taken, box || far_tail);
         if (!taken) {
           ++outside;
           continue;
@@ -119,7 +121,7 @@ TEST_F(DistRules, ShortDensityIsTheHazardRule) {
         ++inside;
         long double ref = static_cast<long double>(h) * g * std::exp(-static_cast<long double>(h) * z);
         ASSERT_GE(got, DBL_MIN);
-        EXPECT_REL(got, RULE_DENSITY(g, z, h), RULE_TOL(h, z));
+        if (box) EXPECT_REL(got, RULE_DENSITY(g, z, h), RULE_TOL(h, z));
         EXPECT_REL(got, static_cast<double>(ref), REF_TOL(h, z) + 2 * EPS);
       }
     }
@@ -159,7 +161,13 @@ TEST_F(DistRules, WeibullAndExponentialKeepTheirValues) {
           } else {
             EXPECT_SAME_DOUBLE(s, rule_s);
           }
-          if (rule_f >= DBL_MIN) {
+          if (z > 300 && h < 1 && h * z <= 300) {
+            // The far tail, where the rule's own route has no digits left:
+            // held against h g e^(-h z) in long double.
+            long double g = static_cast<long double>(power) * b / a;
+            long double ref = h * g * std::exp(-static_cast<long double>(h) * z);
+            EXPECT_REL(f, static_cast<double>(ref), REF_TOL(h, z) + power_tol + 4 * EPS);
+          } else if (rule_f >= DBL_MIN) {
             EXPECT_REL(f, rule_f, RULE_TOL(h, z) + power_tol);
           } else {
             EXPECT_SAME_DOUBLE(f, rule_f);
@@ -168,8 +176,13 @@ TEST_F(DistRules, WeibullAndExponentialKeepTheirValues) {
             // EXPONENTIAL with rate 1/a at the same t: z = t/a, g = 1/a.
             double rate = 1 / a, ze = rate * t;
             EXPECT_REL(EXPONENTIAL_SDF(t, rate, h), RULE_SDF(ze, h), RULE_TOL(h, ze) + 1e-300);
-            double fe = RULE_DENSITY(rate, ze, h);
-            if (fe >= DBL_MIN) EXPECT_REL(EXPONENTIAL_PDF(t, rate, h), fe, RULE_TOL(h, ze));
+            if (ze > 300 && h < 1 && h * ze <= 300) {
+              double fe = h * rate * std::exp(-h * ze);
+              EXPECT_REL(EXPONENTIAL_PDF(t, rate, h), fe, REF_TOL(h, ze) + 4 * EPS);
+            } else {
+              double fe = RULE_DENSITY(rate, ze, h);
+              if (fe >= DBL_MIN) EXPECT_REL(EXPONENTIAL_PDF(t, rate, h), fe, RULE_TOL(h, ze));
+            }
           }
           ++compared;
         }
@@ -190,6 +203,26 @@ TEST_F(DistRules, BoundariesStayTheRules) {
   EXPECT_EQ(EXPONENTIAL_PDF(1e3, 1, 0.5), 0);        // s underflows
   EXPECT_EQ(WEIBULL_PDF(0, 2, 0.5, 2.5), 2.5 * (INFPATTERN * 0.5 / 2));  // 0^(b-1), b < 1
   EXPECT_TRUE(std::isnan(WEIBULL_SDF(1, 2, 1.5, NAN)));
+}
+
+// Far in a tail under a multiplier below 1, S^(h-1) overflows while h f
+// underflows; the density is still an ordinary number, h g e^(-h z) for the
+// exponential family and h f S^(h-1) taken through logarithms for the rest.
+TEST_F(DistRules, FarTailDensityUnderASmallMultiplierIsANumber) {
+  // Exponential rate 0.1 at t = 7400: z = 740, h z = 7.4.
+  EXPECT_REL(WEIBULL_PDF(7400, 10, 1, 0.01), 0.01 * 0.1 * std::exp(-7.4), 8 * EPS);
+  EXPECT_REL(EXPONENTIAL_PDF(7400, 0.1, 0.01), 0.01 * 0.1 * std::exp(-7.4), 8 * EPS);
+  // Gamma, rate 1, shape 2.5, at t = 735: f and S are subnormal, so the
+  // logarithms carry only the few bits those keep.  Reference: ln f and ln S
+  // from their asymptotic forms, ln f = 1.5 ln t - t - ln GAMMA(2.5) and
+  // S = f (1 + 1.5/t + 0.75/t^2 ...).
+  double t = 735, h = 0.01;
+  double ln_f = 1.5 * std::log(t) - t - std::lgamma(2.5);
+  double ln_s = ln_f + std::log1p(1.5 / t + 0.75 / (t * t));
+  double want = std::exp(std::log(h) + ln_f + (h - 1) * ln_s);
+  double got = GAMMA_PDF(t, 1, 2.5, h);
+  ASSERT_TRUE(std::isfinite(got));
+  EXPECT_NEAR(got, want, 1e-2 * want);
 }
 
 }  // namespace
