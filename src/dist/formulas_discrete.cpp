@@ -241,6 +241,7 @@ double thomas_mass(int32_t k, double a, double b) {
     double lt = XLOGY(j, a) - LNFACT(j) - j * b + XLOGY(k - j, j * b) -
                 (k == j ? 0 : LNFACT(k - j));
     sum += std::exp(lt - a);
+    if (std::isnan(sum)) break;  // a parameter outside the law's range: no later term mends it
   }
   return sum;
 }
@@ -275,7 +276,9 @@ double THOMAS_SDF(int32_t k, double a, double b, double h) {
   for (int64_t j = static_cast<int64_t>(k) + 1; j <= DISC_ARG_LIMIT; ++j) {
     double f = thomas_mass(static_cast<int32_t>(j), a, b);
     tail += f;
-    if (f <= tail * 1e-17) break;
+    // Written so that a mass that is not a number (a parameter outside the
+    // law's range) ends the sum too, instead of running to the argument limit.
+    if (!(f > tail * 1e-17)) break;
   }
   return SDF(tail, h);
 }
@@ -320,12 +323,19 @@ double LOGSERIES_SDF(int32_t k, double p, double h) {
 namespace {
 
 // The sum of j^-s for j >= first: direct terms until j is large against s,
-// then the Euler-Maclaurin remainder with four correction terms.
+// then the Euler-Maclaurin remainder with four correction terms.  For a
+// large s the direct terms fall so fast that they stop counting long before
+// j reaches 8 s: the sum ends there, since with j below 8 s + 30 the rest is
+// at most about nine times the last term, below the sum's rounding.
 double zipf_tail(int32_t first, double s) {
   double start = MAX(first, 8 * s + 30);
   double sum = 0;
   double j = first;
-  for (; j < start; j += 1) sum += std::exp(-s * std::log(j));
+  for (; j < start; j += 1) {
+    double term = std::exp(-s * std::log(j));
+    if (!(term > sum * 1e-17)) return sum + term;
+    sum += term;
+  }
   double ln = std::log(j);
   double p0 = std::exp(-s * ln);
   double inv = 1 / j;
