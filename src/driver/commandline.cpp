@@ -28,10 +28,11 @@ namespace {
 // Number of process arguments after the program's own name.
 int32_t process_argument_count() { return static_cast<int32_t>(ARGV.size()) - 1; }
 
-// Argument i, or the empty argument past the end. The index is 64-bit so that
-// ARGSTRING's offset arithmetic cannot overflow for extreme k.
+// Argument i (0 is the running program's own name), or the empty argument
+// outside them. The index is 64-bit so that ARGSTRING's offset arithmetic
+// cannot overflow for extreme k.
 std::string argument(int64_t i) {
-  return (i >= 1 && i <= process_argument_count()) ? ARGV[i] : std::string();
+  return (i >= 0 && i <= process_argument_count()) ? ARGV[i] : std::string();
 }
 
 std::string version_text(const char* separator) {
