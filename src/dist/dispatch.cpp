@@ -303,6 +303,27 @@ double LIK_DISC4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1,
   return FOUR_TIME_POINT(true, df, tmin, tmax, ntimes, t1, t2, t3, t4, p, h);
 }
 
+// The two kinds of observation LIK_4TNP gives as one density or one
+// survival value: exact (t1 = t2, or t1 alone) and right-censored at +oo, at
+// an admissible finite t1, without truncation.  The debugging lines of
+// LIK_4TNP have no log-space counterpart.
+bool LN_LIK_4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1, double t2,
+                 const double* p, double h, double& ln) {
+  if (ntimes > 2 || DEBUG >= 26) return false;
+  if (t1 < tmin || t1 > tmax || ISANINF(t1)) return false;
+  bool exact = ntimes < 2 || t2 == t1;
+  if (!exact && !ISINF(t2)) return false;
+  switch (df) {
+    case DF_EXPO:
+      return exact ? EXPONENTIAL_LN_PDF(t1, p[0], h, ln) : EXPONENTIAL_LN_SDF(t1, p[0], h, ln);
+    case DF_WEIBULL:
+      return exact ? WEIBULL_LN_PDF(t1, p[0], p[1], h, ln)
+                   : WEIBULL_LN_SDF(t1, p[0], p[1], h, ln);
+    default:
+      return false;
+  }
+}
+
 double DF_LIKELIHOOD(DF_TYPE df, int ntimes, const double* t, const double* p, double h) {
   switch (df) {
     case DF_ATRESIA:

@@ -1,7 +1,8 @@
 // Distribution dispatch: the evaluation of a named catalogue distribution
 // (`STD_PDF`, `STD_SDF`, `STD_Q`) with the argument conversions of discrete
 // laws, the admissible time interval, the four-time-point likelihood of one
-// observation (exact, interval-censored, left- and right-truncated), and the
+// observation (exact, interval-censored, left- and right-truncated) with
+// its log where that is taken without the value, and the
 // likelihood of a distribution term once its arguments are evaluated
 // (`DF_LIKELIHOOD`, special-purpose laws included).
 // Calls: dist/formulas, dist/special, lang/symbols/catalog (shape facts,
@@ -43,6 +44,14 @@ double LIK_4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1, dou
                 double t4, const double* p, double h);
 double LIK_DISC4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1, double t2,
                     double t3, double t4, const double* p, double h);
+
+// The natural log of LIK_4TNP's value, taken without forming that value,
+// where the law has a log form exact in meaning for the observation (an
+// exponential or Weibull density or survival under a hazard multiplier, see
+// rules.h); false elsewhere.  Where it holds, it differs from the log of
+// LIK_4TNP's value by rounding alone.
+bool LN_LIK_4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1, double t2,
+                 const double* p, double h, double& ln);
 
 // The likelihood of a distribution term from its evaluated time values
 // t[0..MAX_DF_VARS-1] (ntimes of them given), parameters and hazard

@@ -67,6 +67,14 @@ double EXPONENTIAL_Q(double q, double a);
 double WEIBULL_PDF(double t, double a, double b, double h);
 double WEIBULL_SDF(double t, double a, double b, double h);
 double WEIBULL_Q(double q, double a, double b);
+
+// The logarithms of the four above where their short forms under a hazard
+// multiplier are taken (see rules.h); false elsewhere.
+bool EXPONENTIAL_LN_PDF(double t, double a, double h, double& ln);
+bool EXPONENTIAL_LN_SDF(double t, double a, double h, double& ln);
+bool WEIBULL_LN_PDF(double t, double a, double b, double h, double& ln);
+bool WEIBULL_LN_SDF(double t, double a, double b, double h, double& ln);
+
 double GAMMA_PDF(double t, double rate, double c, double h);
 double GAMMA_SDF(double t, double rate, double c, double h);
 double GAMMA_Q(double q, double rate, double c);

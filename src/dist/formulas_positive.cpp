@@ -43,6 +43,14 @@ double EXPONENTIAL_SDF(double t, double a, double h) {
 
 double EXPONENTIAL_Q(double q, double a) { return -std::log1p(-q) / a; }
 
+bool EXPONENTIAL_LN_PDF(double t, double a, double h, double& ln) {
+  return t >= 0 && LN_PH_DENSITY_OF_EXP(a, a * t, h, ln);
+}
+
+bool EXPONENTIAL_LN_SDF(double t, double a, double h, double& ln) {
+  return t > 0 && LN_SDF_OF_EXP(a * t, h, ln);
+}
+
 // ---- WEIBULL (a scale, b shape)
 
 // Where t/a is a positive finite base, the density takes its two powers
@@ -74,6 +82,18 @@ double WEIBULL_SDF(double t, double a, double b, double h) {
 double WEIBULL_Q(double q, double a, double b) {
   if (q == 1) return NUMERICINFIN;
   return a * DPWR(-std::log1p(-q), 1 / b);
+}
+
+bool WEIBULL_LN_PDF(double t, double a, double b, double h, double& ln) {
+  POSITIVE_BASE x{t / a};
+  if (!(t > 0 && POSITIVE_BASE::APPLIES(x.X, b) && h != 1)) return false;
+  double z = x.POW(b);
+  return LN_PH_DENSITY_OF_EXP(z / x.X * b / a, z, h, ln);
+}
+
+bool WEIBULL_LN_SDF(double t, double a, double b, double h, double& ln) {
+  POSITIVE_BASE x{t / a};
+  return t >= 0 && POSITIVE_BASE::APPLIES(x.X, b) && LN_SDF_OF_EXP(x.POW(b), h, ln);
 }
 
 // ---- GAMMA (h rate, c shape)

@@ -113,20 +113,35 @@ bool PREPARE_PDF_TERM(const FUNC_REC* F, PDF_TERM& term) {
   return true;
 }
 
-double PDF_TERM_VALUE(PDF_TERM& term) {
-  double t[MAX_DF_VARS] = {};
-  for (int i = 0; i < term.NTIME; ++i) t[term.TIME_POS[i]] = RFUNC(term.TIME[i]);
-  double p[MAX_DF_PARAMS] = {};
+void PDF_TERM_ARGUMENTS(PDF_TERM& term, PDF_TERM_ARGS& args) {
+  for (int i = 0; i < term.NTIME; ++i) args.T[term.TIME_POS[i]] = RFUNC(term.TIME[i]);
   int n = term.HAS_HAZARD ? term.NSOURCES - 1 : term.NSOURCES;
-  for (int i = 0; i < n; ++i) p[i] = SOURCE_VALUE(term.SOURCES[i]);
-  double h = term.HAS_HAZARD ? SOURCE_VALUE(term.SOURCES[n]) : 1;
+  for (int i = 0; i < n; ++i) args.P[i] = SOURCE_VALUE(term.SOURCES[i]);
+  args.H = term.HAS_HAZARD ? SOURCE_VALUE(term.SOURCES[n]) : 1;
   if (!term.INTERVAL_KNOWN) {
-    DF_TIME_INTERVAL(term.DF, p, term.TMIN, term.TMAX);
+    DF_TIME_INTERVAL(term.DF, args.P, term.TMIN, term.TMAX);
     term.INTERVAL_KNOWN = term.INTERVAL_FIXED;
   }
+}
+
+double PDF_TERM_LIKELIHOOD(const PDF_TERM& term, const PDF_TERM_ARGS& args) {
+  const double* t = args.T;
   if (DF_INFO[term.DF].IS_DISC)
-    return LIK_DISC4TNP(term.DF, term.TMIN, term.TMAX, term.NTIME, t[0], t[1], t[2], t[3], p, h);
-  return LIK_4TNP(term.DF, term.TMIN, term.TMAX, term.NTIME, t[0], t[1], t[2], t[3], p, h);
+    return LIK_DISC4TNP(term.DF, term.TMIN, term.TMAX, term.NTIME, t[0], t[1], t[2], t[3], args.P,
+                        args.H);
+  return LIK_4TNP(term.DF, term.TMIN, term.TMAX, term.NTIME, t[0], t[1], t[2], t[3], args.P, args.H);
+}
+
+bool PDF_TERM_LN_LIKELIHOOD(const PDF_TERM& term, const PDF_TERM_ARGS& args, double& ln) {
+  if (DF_INFO[term.DF].IS_DISC) return false;
+  return LN_LIK_4TNP(term.DF, term.TMIN, term.TMAX, term.NTIME, args.T[0], args.T[1], args.P,
+                     args.H, ln);
+}
+
+double PDF_TERM_VALUE(PDF_TERM& term) {
+  PDF_TERM_ARGS args;
+  PDF_TERM_ARGUMENTS(term, args);
+  return PDF_TERM_LIKELIHOOD(term, args);
 }
 
 // The window's points are the truncation times; a discrete law keeps its own

@@ -53,6 +53,19 @@ bool PREPARE_PDF_TERM(const FUNC_REC* F, PDF_TERM& term);
 // order.
 double PDF_TERM_VALUE(PDF_TERM& term);
 
+// The same in two steps, for a caller that may want the value's log alone:
+// the arguments at the current observation (the time interval with them),
+// then the likelihood from those arguments, or its log where LN_LIK_4TNP
+// takes it without forming the likelihood (false elsewhere).
+struct PDF_TERM_ARGS {
+  double T[MAX_DF_VARS] = {};
+  double P[MAX_DF_PARAMS] = {};
+  double H = 1;
+};
+void PDF_TERM_ARGUMENTS(PDF_TERM& term, PDF_TERM_ARGS& args);
+double PDF_TERM_LIKELIHOOD(const PDF_TERM& term, const PDF_TERM_ARGS& args);
+bool PDF_TERM_LN_LIKELIHOOD(const PDF_TERM& term, const PDF_TERM_ARGS& args, double& ln);
+
 // A P_PPDF, P_QUANT, P_QDF or P_PHAZARD node (slots 1 probability, 2 and 3
 // truncation points, 4 tolerance, 5 iteration limit, then parameters and
 // hazard): the term's density at time Q under the node's truncation window.

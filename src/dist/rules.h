@@ -63,15 +63,35 @@ constexpr double EXP_DENSITY_HIGH = 300;
 constexpr double DENSITY_FACTOR_LIMIT = 1e100;
 constexpr double MULTIPLIER_LOW = 1e-50;
 
-inline bool PH_DENSITY_OF_EXP(double g, double z, double h, double& density) {
+inline bool PH_DENSITY_OF_EXP_APPLIES(double g, double z, double h) {
   if (h == 1 || !FRACTIONAL_EXPONENT(h - 1)) return false;
-  double hz = h * z;
-  if (!(h >= MULTIPLIER_LOW && hz <= EXP_DENSITY_HIGH)) return false;
+  if (!(h >= MULTIPLIER_LOW && h * z <= EXP_DENSITY_HIGH)) return false;
   if (!(g >= 1 / DENSITY_FACTOR_LIMIT && g <= DENSITY_FACTOR_LIMIT)) return false;
   bool inner = INNER_EXP_SURVIVAL(z) && z <= EXP_DENSITY_HIGH;
   bool far_tail = z > EXP_DENSITY_HIGH && h < 1;
-  if (!inner && !far_tail) return false;
-  density = h * g * std::exp(-hz);
+  return inner || far_tail;
+}
+
+inline bool PH_DENSITY_OF_EXP(double g, double z, double h, double& density) {
+  if (!PH_DENSITY_OF_EXP_APPLIES(g, z, h)) return false;
+  density = h * g * std::exp(-(h * z));
+  return true;
+}
+
+// The logarithms of the two short forms, where those forms are taken: the
+// log of e^(-h z) is -h z, and of h g e^(-h z) it is ln(h g) - h z, so a
+// log-likelihood needs neither the exponential nor the logarithm of its
+// result.  Both differ from the log of the short form's value by rounding
+// alone; they are the more accurate where that value nears 1.
+inline bool LN_SDF_OF_EXP(double z, double h, double& ln) {
+  if (!(h != 1 && INNER_EXP_SURVIVAL(z) && FRACTIONAL_EXPONENT(h))) return false;
+  ln = h * -z;
+  return true;
+}
+
+inline bool LN_PH_DENSITY_OF_EXP(double g, double z, double h, double& ln) {
+  if (!PH_DENSITY_OF_EXP_APPLIES(g, z, h)) return false;
+  ln = std::log(h * g) - h * z;
   return true;
 }
 

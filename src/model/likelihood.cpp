@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "data/datareader.h"
@@ -72,19 +73,50 @@ double PREPARED_OBSERVATION_VALUE(PDF_TERM& term, DATF_TYPES SF, double f) {
 
 // The pass a fit makes most: a prepared term under SUMLL without a frequency
 // variable, attached arrays or traces.  Each observation then adds its clamped
-// log alone, which is COMBINE_LOGLIK's sum exactly (a frequency of 1
-// multiplies it unchanged).
+// log alone, which is COMBINE_LOGLIK's sum (a frequency of 1 multiplies it
+// unchanged), exactly or, where the term takes its log in log space, to
+// rounding.
 bool IS_PLAIN_SUMLL(DATF_TYPES SF) {
   return SF == DATF_SUMLL && CUR_VARS != nullptr && CUR_VARS->FREQDAT == nullptr &&
          CUR_VARS->ILIK == nullptr && CUR_VARS->FREQ == nullptr &&
          DEBUG < OBSERVATION_TRACE_LEVEL;
 }
 
+// The logs a term takes in log space (PDF_TERM_LN_LIKELIHOOD) replace
+// GIVE_LOGLIK's only inside this band: there the likelihood they stand for
+// is a normal number strictly between the clamping limits, so the clamp
+// would have taken its log.  The margin outweighs the rounding by which
+// the two ways differ (below 1e-12 for logs of this size), so the clamp
+// decides every observation as it would on the likelihood.  A limit that
+// is not a number leaves the band empty.
+constexpr double LOG_SPACE_MARGIN = 1e-6;
+
+struct LOG_SPACE_BAND {
+  double LOW;
+  double HIGH;
+};
+
+LOG_SPACE_BAND LOG_SPACE_BAND_NOW() {
+  constexpr double tiny = std::numeric_limits<double>::min();
+  constexpr double huge = std::numeric_limits<double>::max();
+  double low = SMALLEST_LIKELIHOOD <= tiny ? std::log(tiny) : std::log(SMALLEST_LIKELIHOOD);
+  double high = LARGEST_LIKELIHOOD >= huge ? std::log(huge) : std::log(LARGEST_LIKELIHOOD);
+  return {low + LOG_SPACE_MARGIN, high - LOG_SPACE_MARGIN};
+}
+
 double PLAIN_SUMLL(PDF_TERM& term) {
+  const LOG_SPACE_BAND band = LOG_SPACE_BAND_NOW();
   double total = 0;
   int32_t rows = CUR_VARS->ROWS;
-  for (DATA_IDX = 1; DATA_IDX <= rows; ++DATA_IDX)
-    total += GIVE_LOGLIK(PDF_TERM_VALUE(term), DATF_SUMLL, nullptr);
+  for (DATA_IDX = 1; DATA_IDX <= rows; ++DATA_IDX) {
+    PDF_TERM_ARGS args;
+    PDF_TERM_ARGUMENTS(term, args);
+    double ln;
+    if (PDF_TERM_LN_LIKELIHOOD(term, args, ln) && ln > band.LOW && ln < band.HIGH)
+      total += ln;
+    else
+      total += GIVE_LOGLIK(PDF_TERM_LIKELIHOOD(term, args), DATF_SUMLL, nullptr);
+  }
   return total;
 }
 

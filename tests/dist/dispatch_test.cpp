@@ -4,8 +4,10 @@
 // of the special-purpose laws; the debugging lines.
 #include <unistd.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,108 @@ TEST_F(DistDispatch, SpecEdgeCases) {
   EXPECT_DOUBLE_EQ(LIK(DF_RECTANGULAR, {2.5, 2.5, 2}, {}), 1);   // (2, 3)
   EXPECT_DOUBLE_EQ(LIK(DF_UNIFORM, {0.3}, {}), 1);                // (0, 1)
   EXPECT_DOUBLE_EQ(LIK(DF_UNIFORM, {1.5, 4, 1, 5}, {}), 0.625);
+}
+
+// LN_LIK_4TNP with the admissible interval of the parameters, as a prepared
+// term calls it.
+bool LN_LIK(DF_TYPE df, std::initializer_list<double> times, std::initializer_list<double> params,
+            double h, double& ln) {
+  double t[2] = {};
+  double p[MAX_DF_PARAMS] = {};
+  int n = 0;
+  for (double x : times) {
+    if (n < 2) t[n] = x;
+    ++n;
+  }
+  int k = 0;
+  for (double x : params) p[k++] = x;
+  double tmin, tmax;
+  DF_TIME_INTERVAL(df, p, tmin, tmax);
+  return LN_LIK_4TNP(df, tmin, tmax, n, t[0], t[1], p, h, ln);
+}
+
+// Exact and right-censored Weibull and exponential observations under a
+// fractional multiplier: the log of the likelihood's value to rounding (a
+// few units in the last place of the larger of ln(h g) and h z, bounded by
+// |ln L| + 2 h z), across the survival's range and both sides of the short
+// forms' edges.  A likelihood below the normal range has a log below ln
+// DBL_MIN.
+TEST_F(DistDispatch, LogLikelihoodInLogSpace) {
+  const double scales[] = {0.5, 10, 1e3};
+  const double shapes[] = {0.3, 1, 1.5, 4.7};
+  const double hs[] = {1e-3, 0.37, 1.6487212707001282, 9.3, 150.5};
+  const double zs[] = {1e-15, 1e-8, 0.03, 1, 17, 70.9, 299.9, 300.1, 699.99, 740};
+  const double eps = std::numeric_limits<double>::epsilon();
+  int compared = 0, below = 0;
+  for (double a : scales) {
+    for (double b : shapes) {
+      for (double z : zs) {
+        double t = a * std::pow(z, 1 / b);
+        for (double h : hs) {
+          for (bool exact : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "a " << a << " b " << b << " t " << t << " h " << h
+                                            << (exact ? " exact" : " censored"));
+            double close = exact ? t : NUMERICINFIN;
+            struct LAW {
+              DF_TYPE df;
+              std::initializer_list<double> params;
+            };
+            for (const LAW& law : {LAW{DF_WEIBULL, {a, b}}, LAW{DF_EXPO, {1 / a}}}) {
+              if (law.df == DF_EXPO && b != 1) continue;
+              double ln = NAN;
+              if (!LN_LIK(law.df, {t, close}, law.params, h, ln)) continue;
+              double lik = LIK(law.df, {t, close}, law.params, h);
+              if (lik >= DBL_MIN) {
+                EXPECT_NEAR(ln, std::log(lik), 4 * eps * (1 + std::fabs(ln) + 2 * h * z));
+                ++compared;
+              } else {
+                EXPECT_LT(ln, std::log(DBL_MIN) + 1e-9);
+                ++below;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 400);
+  EXPECT_GT(below, 0);
+}
+
+// Every other observation, law, multiplier or trace goes the ordinary way.
+TEST_F(DistDispatch, LogSpaceOnlyForPlainObservations) {
+  double ln = 0;
+  EXPECT_TRUE(LN_LIK(DF_WEIBULL, {2, 2}, {3, 1.5}, 0.5, ln));
+  EXPECT_TRUE(LN_LIK(DF_WEIBULL, {2, NUMERICINFIN}, {3, 1.5}, 0.5, ln));
+  EXPECT_TRUE(LN_LIK(DF_WEIBULL, {2}, {3, 1.5}, 0.5, ln));
+  EXPECT_TRUE(LN_LIK(DF_EXPO, {2, NUMERICINFIN}, {0.3}, 0.5, ln));
+  struct CASE {
+    DF_TYPE df;
+    std::initializer_list<double> times;
+    std::initializer_list<double> params;
+    double h;
+  };
+  const CASE cases[] = {
+      {DF_WEIBULL, {2, 2, 1}, {3, 1.5}, 0.5},                      // left-truncated
+      {DF_WEIBULL, {2, NUMERICINFIN, 0, 9}, {3, 1.5}, 0.5},        // right-truncated
+      {DF_WEIBULL, {2, 4}, {3, 1.5}, 0.5},                         // interval
+      {DF_WEIBULL, {4, 2}, {3, 1.5}, 0.5},                         // interval the wrong way
+      {DF_WEIBULL, {0, 0}, {3, 1.5}, 0.5},                         // f at 0
+      {DF_WEIBULL, {0, NUMERICINFIN}, {3, 1.5}, 0.5},              // S = 1
+      {DF_WEIBULL, {-1, -1}, {3, 1.5}, 0.5},                       // below the support
+      {DF_WEIBULL, {NUMERICINFIN, NUMERICINFIN}, {3, 1.5}, 0.5},   // at +oo
+      {DF_WEIBULL, {NAN, NUMERICINFIN}, {3, 1.5}, 0.5},            // not a number
+      {DF_WEIBULL, {2, 2}, {3, 1.5}, 1},                           // no multiplier
+      {DF_WEIBULL, {2, NUMERICINFIN}, {3, 1.5}, 2},                // a whole one
+      {DF_WEIBULL, {2, NUMERICINFIN}, {3, 1.5}, 0},
+      {DF_EXPO, {2, 2}, {0.3}, 3},
+      {DF_GAMMA, {2, 2}, {1, 2.5}, 0.5},                           // other laws
+      {DF_LOGNORMAL, {2, NUMERICINFIN}, {0, 1}, 0.5},
+  };
+  for (const CASE& c : cases) EXPECT_FALSE(LN_LIK(c.df, c.times, c.params, c.h, ln)) << DF_INFO[c.df].NAME;
+  // The debugging lines of the ordinary way are kept.
+  DEBUG = 26;
+  EXPECT_FALSE(LN_LIK(DF_WEIBULL, {2, 2}, {3, 1.5}, 0.5, ln));
 }
 
 TEST_F(DistDispatch, TimeIntervalFollowsTheCatalogue) {

@@ -192,6 +192,58 @@ TEST_F(DistRules, WeibullAndExponentialKeepTheirValues) {
   EXPECT_GT(compared, 600);
 }
 
+// The logs of the short forms are taken exactly where the short forms are,
+// and equal the logs of their values to rounding: a few units in the last
+// place of the larger of the log's parts (ln(h g) and h z), as both ways
+// round those parts.  Where a short form's value is below the normal range,
+// its log lies below ln DBL_MIN, so no log-likelihood band admits it.
+double LOG_TOL(double ln_hg, double hz) { return 4 * EPS * (1 + std::fabs(ln_hg) + std::fabs(hz)); }
+
+TEST_F(DistRules, ShortFormsInLogSpace) {
+  const double gs[] = {1e-101, 1e-100, 3e-7, 0.25, 1, 4.5, 2e40, 1e100, 1.01e100};
+  const double ln_tiny = std::log(DBL_MIN);
+  int compared = 0, below = 0;
+  for (double z : ZS()) {
+    for (double h : HS()) {
+      SCOPED_TRACE(testing::Message() << "z " << z << " h " << h);
+      double ln = NAN;
+      bool shortened = h != 1 && z >= 1e-15 && z <= 700 && std::isfinite(h) && h != std::trunc(h);
+      ASSERT_EQ(LN_SDF_OF_EXP(z, h, ln), shortened);
+      if (shortened) {
+        double s = SDF_OF_EXP(z, h);
+        long double ref = -static_cast<long double>(h) * z;
+        EXPECT_REL(ln, static_cast<double>(ref), EPS);
+        if (s >= DBL_MIN) {
+          EXPECT_NEAR(ln, std::log(s), LOG_TOL(0, h * z));
+          ++compared;
+        } else {
+          EXPECT_LT(ln, ln_tiny + 1e-9);
+          ++below;
+        }
+      }
+      for (double g : gs) {
+        SCOPED_TRACE(testing::Message() << "g " << g);
+        double f = 0;
+        bool taken = PH_DENSITY_OF_EXP(g, z, h, f);
+        ASSERT_EQ(LN_PH_DENSITY_OF_EXP(g, z, h, ln), taken);
+        if (!taken) continue;
+        long double ln_hg = std::log(static_cast<long double>(h) * g);
+        long double ref = ln_hg - static_cast<long double>(h) * z;
+        EXPECT_NEAR(ln, static_cast<double>(ref), LOG_TOL(static_cast<double>(ln_hg), 0) / 2 + EPS * h * z);
+        if (f >= DBL_MIN) {
+          EXPECT_NEAR(ln, std::log(f), LOG_TOL(static_cast<double>(ln_hg), h * z));
+          ++compared;
+        } else {
+          EXPECT_LT(ln, ln_tiny + 1e-9);
+          ++below;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 400);
+  EXPECT_GT(below, 0);
+}
+
 // Where a rule's boundary decides the value, the short forms stay out of it.
 TEST_F(DistRules, BoundariesStayTheRules) {
   EXPECT_EQ(WEIBULL_SDF(0, 2, 1.5, 0.5), 1);         // s = 1

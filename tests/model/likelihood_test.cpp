@@ -4,6 +4,8 @@
 #include "model/likelihood.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "model_fixture.h"
 
@@ -162,7 +164,8 @@ TEST_F(Likelihood, StatementListsRunAroundEachEvaluatedObservation) {
 }
 
 // The data node prepares such a term once per pass; every observation's
-// value is the term's own, to the last bit, and the sum is the closed form's.
+// value is the term's own, its log taken in log space (to rounding), and the
+// sum is the closed form's.
 TEST_F(Likelihood, PreparedPdfTermGivesEveryObservationsValue) {
   const std::vector<double> t = {2.5, 7, 0.3, 12, 5.5}, d = {1, 0, 1, 0, 1}, x = {0.4, -1.2, 2, 0, 1};
   SYM_ENTRY_TYPE* tv = COLUMN("t", t);
@@ -185,7 +188,7 @@ TEST_F(Likelihood, PreparedPdfTermGivesEveryObservationsValue) {
     closed += -h * z + (d[i - 1] > 0.5 ? std::log(h * k / a * z * a / t[i - 1]) : 0);
   }
   double total = RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, term));
-  EXPECT_EQ(total, each);
+  EXPECT_NEAR(total, each, 1e-15 * std::fabs(each));
   EXPECT_NEAR(total, closed, 1e-13 * std::fabs(closed));
   EXPECT_EQ(DATA_IDX, 6);  // one past the last observation
   // With frequencies the prepared term's logs are weighted and the skipped
@@ -198,6 +201,46 @@ TEST_F(Likelihood, PreparedPdfTermGivesEveryObservationsValue) {
     if (f[i - 1] > 0) weighted += f[i - 1] * std::log(RFUNC(term));
   }
   EXPECT_NEAR(RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, term)), weighted, 1e-13 * std::fabs(weighted));
+}
+
+// Logs taken in log space meet the clamp exactly as the likelihoods would:
+// censored Weibull observations under a multiplier of 1.5 with ln L = -h t
+// placed on both sides of ln SMALLEST_LIKELIHOOD, near it and nearer than the
+// log-space band's margin, far below it and at ordinary values; then with
+// LARGEST_LIKELIHOOD lowered below some of the likelihoods.
+TEST_F(Likelihood, LogSpaceTermsMeetTheClampAsTheLikelihoods) {
+  const double h = 1.5, edge = -std::log(SMALLEST_LIKELIHOOD);
+  std::vector<double> t;
+  for (double d : {-1e-3, 1e-3, -1e-8, 1e-8, -1e-12, 1e-12, 0.0, 100.0, -70.0, -50.0, -69.0})
+    t.push_back((edge + d) / h);
+  SYM_ENTRY_TYPE* tv = COLUMN("t", t);
+  SYM_ENTRY_TYPE* xv = COLUMN("x", std::vector<double>(t.size(), std::log(h)));
+  FUNC_PTR hazard = PARAM("haz", FORM_HAZARD, 1.0, {{IDENT(xv), PARAM("beta", FORM_REAL, 1)}});
+  FUNC_PTR term = NODE(P_PDF, S_REAL_, S_REAL_, DF_WEIBULL,
+                       {IDENT(tv), R(NUMERICINFIN), nullptr, nullptr, PARAM("a", FORM_REAL, 1),
+                        PARAM("k", FORM_REAL, 1), hazard});
+  auto ordinary = [&] {
+    double sum = 0;
+    int clamped = 0;
+    for (int32_t i = 1; i <= static_cast<int32_t>(t.size()); ++i) {
+      DATA_IDX = i;
+      double l = GIVE_LOGLIK(RFUNC(term), DATF_SUMLL, nullptr);
+      if (l == SMALLEST_LLIKELIHOOD || l == LARGEST_LLIKELIHOOD) ++clamped;
+      sum += l;
+    }
+    return std::pair{sum, clamped};
+  };
+  auto [want, clamped] = ordinary();
+  EXPECT_GE(clamped, 4);  // -1e-3, -1e-8, 100 and the equal ones
+  // A wrong decision moves the sum by about 636, a log by rounding alone.
+  double total = RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, term));
+  EXPECT_NEAR(total, want, 1e-14 * std::fabs(want));
+  const double largest = LARGEST_LIKELIHOOD;
+  LARGEST_LIKELIHOOD = std::exp(-60.0);
+  auto [capped, ceilinged] = ordinary();
+  EXPECT_GE(ceilinged, clamped + 2);
+  EXPECT_NEAR(RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, term)), capped, 1e-14 * std::fabs(capped));
+  LARGEST_LIKELIHOOD = largest;
 }
 
 // A term whose argument changes a variable is evaluated afresh at every
