@@ -1,6 +1,6 @@
 // Pieces of the model driver that stand alone: start values against their
-// bounds, the restart-file reader, and tying reduced parameters to their
-// replacements and back.
+// bounds, the restart-file reader, tying reduced parameters to their
+// replacements and back, and the choice of method for each pass.
 #include "model/driver.h"
 
 #include <unistd.h>
@@ -107,6 +107,58 @@ TEST_F(Driver, ReducedParametersReadTheirReplacementUntilReset) {
   EXPECT_EQ(pb.CLASS, PARAM_FREE);
   EXPECT_EQ(GET_R_VALUE(b, 1), 4.0);
   EXPECT_EQ(GET_R_VALUE(a, 1), 2.0);
+}
+
+// The method of each pass.  Passes after the first start from the estimates.
+class MethodCycling : public Driver {
+ protected:
+  double start = 1, estimate = 2;
+  MODEL_TYPE m;
+  void SetUp() override {
+    Driver::SetUp();
+    SET_INTERNAL_S("METHOD", "POWELL");
+    MAXITER = 100;
+    m.START = {&start};
+    m.P = {&estimate};
+  }
+  // METHOD1 is SIMPLEX with its own MAXITER1, METHOD2 is DIRECT without one.
+  static void NUMBERED_METHODS() {
+    PUT_PS_VALUE(VAR("METHOD1", S_STRING), 1, "SIMPLEX");
+    PUT_I_VALUE(VAR("MAXITER1", S_INTEGER), 1, 7);
+    PUT_PS_VALUE(VAR("METHOD2", S_STRING), 1, "DIRECT");
+  }
+  // One pass: whether the loop ends, the pass number afterwards, the method
+  // and iteration limit chosen and where the start entry points.
+  void PASS(int32_t cnt, bool ends, int32_t after, const char* method, int32_t maxiter,
+            const double* from) {
+    EXPECT_EQ(SETMETHOD(cnt, &m), ends);
+    EXPECT_EQ(cnt, after);
+    EXPECT_EQ(GET_INTERNAL_S("METHOD"), method);
+    EXPECT_EQ(MAXITER, maxiter);
+    EXPECT_EQ(m.START[0], from);
+  }
+};
+
+TEST_F(MethodCycling, NumberedMethodsRunInTurnThenTheLoopEnds) {
+  NUMBERED_METHODS();
+  PASS(1, false, 1, "SIMPLEX", 7, &start);
+  PASS(2, false, 2, "DIRECT", 7, &estimate);  // MAXITER1's value stays
+  m.START = {&start};
+  PASS(3, true, 3, "DIRECT", 7, &start);  // METHOD_LOOP is off
+}
+
+TEST_F(MethodCycling, UnderMethodLoopTheCycleStartsAgainFromTheEstimates) {
+  NUMBERED_METHODS();
+  SET_INTERNAL_B("METHOD_LOOP", true);
+  PASS(1, false, 1, "SIMPLEX", 7, &start);
+  MAXITER = 50;
+  PASS(3, false, 1, "SIMPLEX", 7, &estimate);
+}
+
+TEST_F(MethodCycling, WithoutMethod1TheSettingsRunOnceAsTheyStand) {
+  SET_INTERNAL_B("METHOD_LOOP", true);
+  PASS(1, false, 1, "POWELL", 100, &start);
+  PASS(2, true, 2, "POWELL", 100, &start);
 }
 
 }  // namespace
