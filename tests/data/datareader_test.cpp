@@ -332,6 +332,46 @@ TEST_F(DataRead, DebugTraces) {
             "Dropping datafile line 1\n");
 }
 
+// Below DEBUG_DATA the debugging level picks the traces: dropped records
+// from 6, every field read from 30, every conversion from 40; the field plan
+// and the progress line only come with DEBUG_DATA or VERBOSE.
+TEST_F(DataRead, DebugLevelsChooseTheTraces) {
+  const std::string dropped = "Dropping datafile line 1\n";
+  const std::string fields = "Reading obs 1 line 1 field 1-->\"2\"\n";
+  const std::string conversion =
+      "Obs 1, var 1, (line 1 col 1):\n   \"2\" --> " + REALSTRING(2, 13, 7) + "\n";
+  const struct {
+    int32_t level;
+    std::string expected;
+  } cases[] = {
+      {5, ""},
+      {6, dropped},
+      {29, dropped},
+      {30, fields + dropped},
+      {39, fields + dropped},
+      {40, fields + conversion + dropped},
+  };
+  DATAFILE("2\n");
+  for (const auto& c : cases) {
+    // A fresh name each time: a data variable cannot be declared twice.
+    const std::string a = "a" + std::to_string(c.level);
+    DEBUG = c.level;
+    std::string out =
+        CAPTURED([&] { READ("DATA " + a + " FIELD 1 DROPIF TRUE END"); });
+    DEBUG = 0;
+    EXPECT_EQ(out, c.expected) << "DEBUG " << c.level;
+  }
+}
+
+TEST_F(DataRead, CreatingReportsItsProgressWhenVerbose) {
+  CREATE_OBS = 3;
+  VERBOSE = true;
+  std::string out = CAPTURED([] { READ("DATA i = D_IDX, j = 2 * i END"); });
+  VERBOSE = false;
+  CREATE_OBS = 0;
+  EXPECT_EQ(out, "Creating 3 observations with 2 variables each...\n");
+}
+
 TEST_F(DataRead, ShortLinesAndBadFieldsStopTheRun) {
   DATAFILE("1 2\n3\n");
   EXPECT_DATA_ERROR("DATA a FIELD 1 b FIELD 2 END",
