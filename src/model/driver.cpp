@@ -209,6 +209,22 @@ void PREPARE_RESTART(MODEL_TYPE* M, int32_t run) {
   if (READSTARTFILE) READ_START_FILE(STARTNAME, static_cast<uint16_t>(FREE_PARAMS), M->START);
 }
 
+// A numbered setting is an ordinary variable of whatever type the program
+// gave it, while the copy writes the built-in's storage by the source's type:
+// a REAL MAXITER2 copied as it stands would overrun the integer.  An INTEGER
+// widens to a REAL; any other difference stops the program.
+void COPY_SETTING(const std::string& source, const char* target) {
+  const SYM_ENTRY_TYPE* from = FIND_SYM_P(source);
+  SYM_ENTRY_TYPE* to = FIND_SYM_P(target);
+  if (from->STYPE == to->STYPE) {
+    DUP_ENTRY(source, target, 0);
+  } else if (from->STYPE == S_INTEGER && to->STYPE == S_REAL_) {
+    PUT_R_VALUE(to, 1, GET_I_VALUE(from, 1));
+  } else {
+    FATALERROR(E_RUN, SYMNAME(from) + " must have the type of " + target);
+  }
+}
+
 }  // namespace
 
 void READ_START_FILE(const std::string& NAME, uint16_t NP, const REAL_REFS& START) {
@@ -246,9 +262,9 @@ bool SETMETHOD(int32_t& CNT, MODEL_TYPE* M) {
     CNT = 1;
   }
   std::string n = std::to_string(CNT);
-  DUP_ENTRY("METHOD" + n, "METHOD", 0);
+  COPY_SETTING("METHOD" + n, "METHOD");
   for (const char* setting : {"MAXITER", "MAXEVALS", "EPSILON"})
-    if (FIND_SYM_P(setting + n) != nullptr) DUP_ENTRY(setting + n, setting, 0);
+    if (FIND_SYM_P(setting + n) != nullptr) COPY_SETTING(setting + n, setting);
   if (entry != 1)
     for (size_t k = 0; k < M->START.size(); ++k) M->START[k] = M->P[k];
   return false;

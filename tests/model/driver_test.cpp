@@ -161,5 +161,25 @@ TEST_F(MethodCycling, WithoutMethod1TheSettingsRunOnceAsTheyStand) {
   PASS(2, true, 2, "POWELL", 100, &start);
 }
 
+TEST_F(MethodCycling, NumberedSettingsKeepTheBuiltInsTypes) {
+  PUT_PS_VALUE(VAR("METHOD1", S_STRING), 1, "SIMPLEX");
+  PUT_I_VALUE(VAR("EPSILON1", S_INTEGER), 1, 2);
+  PUT_PS_VALUE(VAR("METHOD2", S_STRING), 1, "DIRECT");
+  PUT_R_VALUE(VAR("MAXEVALS2", S_REAL_), 1, 500.0);
+  PUT_I_VALUE(VAR("METHOD3", S_INTEGER), 1, 3);
+  PASS(1, false, 1, "SIMPLEX", 100, &start);
+  EXPECT_EQ(EPSILON, 2.0);  // an integer widens
+  struct CASE {
+    int32_t pass;
+    const char* message;
+  };
+  for (const CASE& c : {CASE{2, "MAXEVALS2 must have the type of MAXEVALS"},
+                        CASE{3, "METHOD3 must have the type of METHOD"}}) {
+    int32_t cnt = c.pass;
+    EXPECT_EXIT(DIE_REPORTING(SETMETHOD(cnt, &m)), testing::ExitedWithCode(1),
+                REPORT("run time", c.message));
+  }
+}
+
 }  // namespace
 }  // namespace tav
