@@ -70,6 +70,12 @@ double SOURCE_VALUE(const PDF_TERM::SOURCE& source) {
   }
 }
 
+// Where source i of the term goes: a parameter, or the hazard multiplier
+// (the last source of a law that takes one).
+double& SOURCE_TARGET(const PDF_TERM& term, PDF_TERM_ARGS& args, int i) {
+  return term.HAS_HAZARD && i == term.NSOURCES - 1 ? args.H : args.P[i];
+}
+
 }  // namespace
 
 double CALLPDF(const FUNC_REC* F) {
@@ -109,19 +115,34 @@ bool PREPARE_PDF_TERM(const FUNC_REC* F, PDF_TERM& term) {
   }
   term.HAS_HAZARD = info.HASHAZ;
   if (info.HASHAZ) term.SOURCES[term.NSOURCES++] = SOURCE_OF(F, info.N_TIME + 1 + info.N, 1);
+  term.NVARYING = 0;
+  for (int i = 0; i < term.NSOURCES; ++i)
+    if (term.SOURCES[i].KIND != PDF_TERM::FIXED) term.VARYING[term.NVARYING++] = i;
   term.INTERVAL_KNOWN = false;
   return true;
 }
 
-void PDF_TERM_ARGUMENTS(PDF_TERM& term, PDF_TERM_ARGS& args) {
+void PDF_TERM_FIXED_ARGUMENTS(const PDF_TERM& term, PDF_TERM_ARGS& args) {
+  args.H = 1;
+  for (int i = 0; i < term.NSOURCES; ++i)
+    if (term.SOURCES[i].KIND == PDF_TERM::FIXED) SOURCE_TARGET(term, args, i) = term.SOURCES[i].VALUE;
+}
+
+void PDF_TERM_ROW_ARGUMENTS(PDF_TERM& term, PDF_TERM_ARGS& args) {
   for (int i = 0; i < term.NTIME; ++i) args.T[term.TIME_POS[i]] = RFUNC(term.TIME[i]);
-  int n = term.HAS_HAZARD ? term.NSOURCES - 1 : term.NSOURCES;
-  for (int i = 0; i < n; ++i) args.P[i] = SOURCE_VALUE(term.SOURCES[i]);
-  args.H = term.HAS_HAZARD ? SOURCE_VALUE(term.SOURCES[n]) : 1;
+  for (int k = 0; k < term.NVARYING; ++k) {
+    int i = term.VARYING[k];
+    SOURCE_TARGET(term, args, i) = SOURCE_VALUE(term.SOURCES[i]);
+  }
   if (!term.INTERVAL_KNOWN) {
     DF_TIME_INTERVAL(term.DF, args.P, term.TMIN, term.TMAX);
     term.INTERVAL_KNOWN = term.INTERVAL_FIXED;
   }
+}
+
+void PDF_TERM_ARGUMENTS(PDF_TERM& term, PDF_TERM_ARGS& args) {
+  PDF_TERM_FIXED_ARGUMENTS(term, args);
+  PDF_TERM_ROW_ARGUMENTS(term, args);
 }
 
 double PDF_TERM_LIKELIHOOD(const PDF_TERM& term, const PDF_TERM_ARGS& args) {

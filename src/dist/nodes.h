@@ -36,6 +36,8 @@ struct PDF_TERM {
   const FUNC_REC* TIME[MAX_DF_VARS] = {};
   int NSOURCES = 0;                              // parameters, then the hazard
   SOURCE SOURCES[MAX_DF_PARAMS + 1];
+  int NVARYING = 0;                              // sources that are not FIXED
+  int VARYING[MAX_DF_PARAMS + 1] = {};           // their indices, in slot order
   bool HAS_HAZARD = false;
   bool INTERVAL_FIXED = false;  // every parameter FIXED: tmin and tmax once
   bool INTERVAL_KNOWN = false;
@@ -63,6 +65,12 @@ struct PDF_TERM_ARGS {
   double H = 1;
 };
 void PDF_TERM_ARGUMENTS(PDF_TERM& term, PDF_TERM_ARGS& args);
+// PDF_TERM_ARGUMENTS in two parts, for a pass that keeps one PDF_TERM_ARGS
+// over its observations: the FIXED parameter values once, then at every
+// observation the times and the other sources (evaluated in slot order, as
+// PDF_TERM_ARGUMENTS evaluates them).
+void PDF_TERM_FIXED_ARGUMENTS(const PDF_TERM& term, PDF_TERM_ARGS& args);
+void PDF_TERM_ROW_ARGUMENTS(PDF_TERM& term, PDF_TERM_ARGS& args);
 double PDF_TERM_LIKELIHOOD(const PDF_TERM& term, const PDF_TERM_ARGS& args);
 bool PDF_TERM_LN_LIKELIHOOD(const PDF_TERM& term, const PDF_TERM_ARGS& args, double& ln);
 

@@ -121,6 +121,36 @@ const FUNC_REC* CHOSEN_VALUE(const FUNC_REC* node) {
   return i >= n ? node->SLOT(n) : node->SLOT(i + 1);
 }
 
+// A comparison of two reals: the condition of most conditional likelihood
+// expressions, decided at every observation, so it is made here rather than
+// through the boolean function dispatch (which computes it the same way,
+// left operand first).
+bool IS_REAL_RELATION(const FUNC_REC* node) {
+  if (node->ATYPE != S_REAL_) return false;
+  switch (IFN_OF(node)) {
+    case IFN_ISEQ:
+    case IFN_ISNE:
+    case IFN_ISLT:
+    case IFN_ISLE:
+    case IFN_ISGT:
+    case IFN_ISGE: return true;
+    default: return false;
+  }
+}
+
+bool REAL_RELATION(const FUNC_REC* node) {
+  double a = RFUNC(node->SLOT(1));
+  double b = RFUNC(node->SLOT(2));
+  switch (IFN_OF(node)) {
+    case IFN_ISEQ: return a == b;
+    case IFN_ISNE: return a != b;
+    case IFN_ISLT: return a < b;
+    case IFN_ISLE: return a <= b;
+    case IFN_ISGT: return a > b;
+    default: return a >= b;
+  }
+}
+
 void RUN_EMBEDDED(const STATEMENT_TYPE* list) { RUN_STATEMENTS(list, false); }
 
 // The trace of DEBUG > 10: the kind of each node the real and complex
@@ -360,7 +390,7 @@ void USERFUNC(const FUNC_REC* node, void* result, SYM_TYPE type) {
 bool BFUNC(const FUNC_REC* node) {
   switch (node->FUNC) {
     case P_IDENT: return READ_VARIABLE(node, READ_BOOL);
-    case P_IFN: return BOOLEAN_FUNCTION(node);
+    case P_IFN: return IS_REAL_RELATION(node) ? REAL_RELATION(node) : BOOLEAN_FUNCTION(node);
     case P_UFUNCTION: {
       bool value;
       USERFUNC(node, &value, S_BOOL);
@@ -432,6 +462,18 @@ double RFUNC_DISPATCH(const FUNC_REC* node) {
     return value;
   }
   return RFUNC_NODE(node);
+}
+
+bool PREPARE_COLUMN_READ(const FUNC_REC* node, COLUMN_READ& column) {
+  if (node->FUNC != P_IDENT || node->FTYPE != S_REAL_ || !node->ARG.empty() || DEBUG > 10)
+    return false;
+  const SYM_ENTRY_TYPE* v = node->V;
+  if (v->STYPE != S_REAL_ || v->SUBDEF != nullptr || !IS_DATA(v) || DATA_SQUASH) return false;
+  const void* storage = GIVE_SYM_PTR(v);
+  if (storage == nullptr) return false;
+  column.V = v;
+  column.VALUES = static_cast<const double*>(storage);
+  return true;
 }
 
 COMPLEX CXFUNC(const FUNC_REC* node) {

@@ -69,6 +69,25 @@ inline double RFUNC(const FUNC_REC* node) {
 }
 COMPLEX CXFUNC(const FUNC_REC* node);
 
+// A data column that a pass over the observations reads through a plain
+// real node (one RFUNC reads in line), found once for the pass: during a
+// pass that changes no variable, setting or activation, its storage and the
+// node's route stay as they were.  The observation number is still checked
+// at every read, with RFUNC's error.
+struct COLUMN_READ {
+  const SYM_ENTRY_TYPE* V = nullptr;
+  const double* VALUES = nullptr;
+};
+// Whether node reads such a column, and which; false for any other node,
+// which the pass evaluates by RFUNC.
+bool PREPARE_COLUMN_READ(const FUNC_REC* node, COLUMN_READ& column);
+// RFUNC's value of the node at the current observation.
+inline double COLUMN_VALUE(const COLUMN_READ& column) {
+  if (DATA_IDX < 1 || DATA_IDX > column.V->SIZE) [[unlikely]]
+    NO_SUCH_OBSERVATION(column.V, DATA_IDX);
+  return column.VALUES[DATA_IDX - 1];
+}
+
 // Whether evaluating node can change nothing another evaluation reads: no
 // variable, setting or observation index.  It holds for variables,
 // conditional expressions, parameters and the operators and pure

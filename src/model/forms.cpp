@@ -135,6 +135,8 @@ bool PREPARE_PARAM(const FUNC_REC* F, PARAM_PLAN& plan) {
   plan.NCVS = ncvs;
   for (int32_t i = 0; i < ncvs; ++i) {
     const FUNC_REC* b = F->ARG[COUNT_SLOT + 2 * i + 1].EXPR;
+    plan.X[i] = F->ARG[COUNT_SLOT + 2 * i].EXPR;
+    plan.X_IS_COLUMN[i] = PREPARE_COLUMN_READ(plan.X[i], plan.X_COLUMN[i]);
     plan.B_NODE[i] = IS_STEADY_PARAM(b) ? nullptr : b;
     plan.B[i] = plan.B_NODE[i] == nullptr ? XFORM_PARAM(b) : 0.0;
   }
@@ -147,10 +149,14 @@ double PREPARED_PARAM_VALUE(const PARAM_PLAN& plan) {
   if (plan.NCVS == 0 && (plan.FORM == FORM_REAL || plan.FORM == FORM_UDF)) return plan.P;
   double XB = 0;
   for (int32_t i = 0; i < plan.NCVS; ++i) {
-    const FUNC_REC* x = plan.NODE->ARG[COUNT_SLOT + 2 * i].EXPR;
     double b = plan.B_NODE[i] == nullptr ? plan.B[i] : RFUNC(plan.B_NODE[i]);
-    XB += RFUNC(x) * b;
+    double x = plan.X_IS_COLUMN[i] ? COLUMN_VALUE(plan.X_COLUMN[i]) : RFUNC(plan.X[i]);
+    XB += x * b;
   }
+  // The two hazard links, the forms met at every observation of most fits,
+  // without the form dispatch: FORM_VALUE's formulas.
+  if (plan.FORM == FORM_LOGLIN) return XB == 0 ? plan.P : plan.P * std::exp(XB);
+  if (plan.FORM == FORM_MULTIPLY) return plan.P * XB;
   return FORM_VALUE(plan.FORM, plan.P, XB);
 }
 

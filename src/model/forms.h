@@ -9,6 +9,7 @@
 // evaluation (by a prepared parameter, at every pass over the observations).
 #pragma once
 
+#include "interp/eval.h"
 #include "lang/nodes.h"
 #include "lang/symbols/catalog.h"
 
@@ -35,6 +36,9 @@ struct PARAM_PLAN {
   FORM_TYPES FORM = FORM_UDF;
   double P = 0;
   int32_t NCVS = 0;
+  const FUNC_REC* X[MAX_PREPARED_COVARS] = {};     // covariates, evaluated at every observation
+  bool X_IS_COLUMN[MAX_PREPARED_COVARS] = {};      // or read from their data column
+  COLUMN_READ X_COLUMN[MAX_PREPARED_COVARS] = {};
   double B[MAX_PREPARED_COVARS] = {};              // coefficient values read once
   const FUNC_REC* B_NODE[MAX_PREPARED_COVARS] = {};  // or evaluated at every observation
 };

@@ -108,9 +108,10 @@ double PLAIN_SUMLL(PDF_TERM& term) {
   const LOG_SPACE_BAND band = LOG_SPACE_BAND_NOW();
   double total = 0;
   int32_t rows = CUR_VARS->ROWS;
+  PDF_TERM_ARGS args;
+  PDF_TERM_FIXED_ARGUMENTS(term, args);
   for (DATA_IDX = 1; DATA_IDX <= rows; ++DATA_IDX) {
-    PDF_TERM_ARGS args;
-    PDF_TERM_ARGUMENTS(term, args);
+    PDF_TERM_ROW_ARGUMENTS(term, args);
     double ln;
     if (PDF_TERM_LN_LIKELIHOOD(term, args, ln) && ln > band.LOW && ln < band.HIGH)
       total += ln;

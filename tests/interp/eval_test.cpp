@@ -126,6 +126,43 @@ TEST_F(Eval, NumericComparisonsUseTheArgumentType) {
   EXPECT_TRUE(BFUNC(F(IFN_ISEQ, S_BOOL, S_COMPLEX, {CX(1, 2), CX(1, 2)})));
 }
 
+// Every comparison of reals against the language's operators on doubles,
+// at ordered, equal, signed-zero, infinite and not-a-number operands.
+TEST_F(Eval, RealComparisonsFollowIeeeOrdering) {
+  struct CASE {
+    IFN_TYPE f;
+    bool (*want)(double, double);
+  };
+  const CASE cases[] = {
+      {IFN_ISEQ, [](double a, double b) { return a == b; }},
+      {IFN_ISNE, [](double a, double b) { return a != b; }},
+      {IFN_ISLT, [](double a, double b) { return a < b; }},
+      {IFN_ISLE, [](double a, double b) { return a <= b; }},
+      {IFN_ISGT, [](double a, double b) { return a > b; }},
+      {IFN_ISGE, [](double a, double b) { return a >= b; }},
+  };
+  const double inf = HUGE_VAL;
+  const std::pair<double, double> operands[] = {
+      {1, 2}, {2, 1}, {2, 2}, {-0.0, 0.0}, {inf, inf}, {-inf, 1}, {NAN, 1}, {1, NAN}};
+  for (const CASE& c : cases)
+    for (auto [a, b] : operands)
+      EXPECT_EQ(BFUNC(F(c.f, S_BOOL, S_REAL_, {R(a), R(b)})), c.want(a, b))
+          << IFN_INFO[c.f].NAME << " " << a << " " << b;
+  // An integer operand is compared as a real.
+  EXPECT_TRUE(BFUNC(F(IFN_ISGT, S_BOOL, S_REAL_, {I(3), R(2.5)})));
+}
+
+// The left operand of a comparison is evaluated before the right one.
+TEST_F(Eval, RealComparisonEvaluatesLeftThenRight) {
+  SYM_ENTRY_TYPE* x = VAR("x", S_REAL_);
+  PUT_R_VALUE(x, 1, 1.0);
+  // (x, then x = 5) < x: the left reads 1 and leaves 5 for the right.
+  FUNC_PTR post = NODE(P_POSTASSIGN, S_REAL_, S_REAL_, 0, {IDENT(x), nullptr});
+  post->STMT_SLOT(2) = ASSIGN(IDENT(x), R(5.0));
+  EXPECT_TRUE(BFUNC(F(IFN_ISLT, S_BOOL, S_REAL_, {post, IDENT(x)})));
+  EXPECT_EQ(GET_R_VALUE(x, 1), 5.0);
+}
+
 TEST_F(Eval, AndOrShortCircuitButXorDoesNot) {
   SYM_ENTRY_TYPE* calls = VAR("calls", S_INTEGER);
   // POSTASSIGN TRUE, calls = calls + 1 END: counts its evaluations.
@@ -238,6 +275,39 @@ TEST_F(Eval, DataVariablesReadTheCurrentOrTheNamedObservation) {
   EXPECT_EQ(DATA_IDX, 3);
   EXPECT_EXIT(DIE_REPORTING(RFUNC(IDENT(d, {I(5)}))), testing::ExitedWithCode(EXIT_ERROR),
               REPORT("run time", "Subscript out of range for d. Found 5.  Valid range is [1 to 4]"));
+  DATA_IDX = 0;
+}
+
+// A prepared column read gives RFUNC's value at every observation and stops
+// with RFUNC's error past the column's end; other nodes are not columns.
+TEST_F(Eval, ColumnReadMatchesTheNodeAtEveryObservation) {
+  SYM_ENTRY_TYPE* d = VAR("d", S_REAL_, {{1, 3}});
+  FREE_SUBDEF(d->SUBDEF);
+  ADD_SPECIAL(d, SP_ISDATA);
+  for (int k = 1; k <= 3; ++k) PUT_R_VALUE(d, k, 0.5 - k);
+  FUNC_PTR node = IDENT(d);
+  COLUMN_READ column;
+  ASSERT_TRUE(PREPARE_COLUMN_READ(node, column));
+  for (DATA_IDX = 1; DATA_IDX <= 3; ++DATA_IDX) EXPECT_EQ(COLUMN_VALUE(column), RFUNC(node));
+  for (int32_t outside : {0, 4}) {
+    DATA_IDX = outside;
+    EXPECT_EXIT(DIE_REPORTING(COLUMN_VALUE(column)), testing::ExitedWithCode(EXIT_ERROR),
+                REPORT("sym table", "Observation " + std::to_string(outside) +
+                                        " of data variable d does not exist"));
+  }
+  DATA_IDX = 1;
+  SYM_ENTRY_TYPE* plain = VAR("plain", S_REAL_);
+  SYM_ENTRY_TYPE* count = VAR("count", S_INTEGER, {{1, 3}});
+  FREE_SUBDEF(count->SUBDEF);
+  ADD_SPECIAL(count, SP_ISDATA);
+  COLUMN_READ other;
+  EXPECT_FALSE(PREPARE_COLUMN_READ(IDENT(plain), other));
+  EXPECT_FALSE(PREPARE_COLUMN_READ(IDENT(count), other));
+  EXPECT_FALSE(PREPARE_COLUMN_READ(IDENT(d, {I(2)}), other));
+  EXPECT_FALSE(PREPARE_COLUMN_READ(F(IFN_NEGATE, S_REAL_, S_REAL_, {IDENT(d)}), other));
+  DATA_SQUASH = true;
+  EXPECT_FALSE(PREPARE_COLUMN_READ(node, other));
+  DATA_SQUASH = false;
   DATA_IDX = 0;
 }
 

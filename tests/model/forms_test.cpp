@@ -98,17 +98,24 @@ TEST_F(Forms, PreparedParameterMatchesTheNodeAtEveryObservation) {
   SYM_ENTRY_TYPE* sex = COLUMN("sex", {1, 0, 1});
   FUNC_PTR b = PARAM("b", FORM_REAL, 0.0517);
   FUNC_PTR c = PARAM("c", FORM_LOGLIN, -0.25, {{IDENT(sex), PARAM("d", FORM_REAL, 0.3)}});
-  for (FORM_TYPES form : {FORM_LOGLIN, FORM_HAZARD, FORM_ADD, FORM_INVLOGLIN, FORM_LOGISTIC}) {
-    FUNC_PTR p = PARAM("p" + std::to_string(form), form, 1.7,
-                       {{IDENT(age), b}, {IDENT(sex), c}});
-    PARAM_PLAN plan;
-    ASSERT_TRUE(PREPARE_PARAM(p, plan));
-    EXPECT_FALSE(IS_STEADY_PARAM(p));
-    for (int32_t k = 1; k <= 3; ++k) {
-      DATA_IDX = k;
-      EXPECT_EQ(PREPARED_PARAM_VALUE(plan), RFUNC(p)) << "form " << form << " row " << k;
+  // Covariates read from their columns and one computed from a column.
+  FUNC_PTR minus_age = F(IFN_NEGATE, S_REAL_, S_REAL_, {IDENT(age)});
+  for (bool exp_hazard : {true, false}) {
+    EXP_HAZARD = exp_hazard;
+    for (FORM_TYPES form :
+         {FORM_LOGLIN, FORM_HAZARD, FORM_MULTIPLY, FORM_ADD, FORM_INVLOGLIN, FORM_LOGISTIC}) {
+      FUNC_PTR p = PARAM("p" + std::to_string(form) + (exp_hazard ? "e" : "m"), form, 1.7,
+                         {{IDENT(age), b}, {IDENT(sex), c}, {minus_age, b}});
+      PARAM_PLAN plan;
+      ASSERT_TRUE(PREPARE_PARAM(p, plan));
+      EXPECT_FALSE(IS_STEADY_PARAM(p));
+      for (int32_t k = 1; k <= 3; ++k) {
+        DATA_IDX = k;
+        EXPECT_EQ(PREPARED_PARAM_VALUE(plan), RFUNC(p)) << "form " << form << " row " << k;
+      }
     }
   }
+  EXP_HAZARD = true;
   DATA_IDX = 1;
   FUNC_PTR bare = PARAM("q", FORM_EXCESS_, 2.0);
   PARAM_PLAN plan;

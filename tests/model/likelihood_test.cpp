@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "dist/nodes.h"
 #include "model_fixture.h"
 
 namespace tav {
@@ -201,6 +202,44 @@ TEST_F(Likelihood, PreparedPdfTermGivesEveryObservationsValue) {
     if (f[i - 1] > 0) weighted += f[i - 1] * std::log(RFUNC(term));
   }
   EXPECT_NEAR(RFUNC(DATA_NODE(P_DATA, DATF_SUMLL, term)), weighted, 1e-13 * std::fabs(weighted));
+}
+
+// A pass that keeps its arguments over the observations, with the fixed
+// parameters filled once, sees at every observation the arguments a fresh
+// evaluation of the term gives, and the term's own value from them.
+TEST_F(Likelihood, ArgumentsKeptOverAPassMatchFreshOnes) {
+  const std::vector<double> t = {2.5, 7, 0.3}, x = {0.4, -1.2, 2};
+  SYM_ENTRY_TYPE* tv = COLUMN("t", t);
+  SYM_ENTRY_TYPE* xv = COLUMN("x", x);
+  FUNC_PTR beta = PARAM("beta", FORM_REAL, 0.35);
+  // WEIBULL (t) a' k HAZARD haz: a' and haz follow x, k is fixed.
+  FUNC_PTR weibull = NODE(P_PDF, S_REAL_, S_REAL_, DF_WEIBULL,
+                          {IDENT(tv), nullptr, nullptr, nullptr,
+                           PARAM("a", FORM_LOGLIN, 6.5, {{IDENT(xv), beta}}),
+                           PARAM("k", FORM_REAL, 1.4),
+                           PARAM("haz", FORM_HAZARD, 1.0, {{IDENT(xv), beta}})});
+  // EXPONENTIAL (t, oo) r' without a hazard clause: the multiplier stays 1.
+  FUNC_PTR expo = NODE(P_PDF, S_REAL_, S_REAL_, DF_EXPO,
+                       {IDENT(tv), R(NUMERICINFIN), nullptr, nullptr,
+                        PARAM("r", FORM_ADD, 0.5, {{IDENT(xv), R(0.1)}}), nullptr});
+  for (const FUNC_PTR& node : {weibull, expo}) {
+    PDF_TERM term;
+    ASSERT_TRUE(PREPARE_PDF_TERM(node, term));
+    EXPECT_EQ(term.NVARYING, node == weibull ? 2 : 1);
+    PDF_TERM_ARGS kept;
+    PDF_TERM_FIXED_ARGUMENTS(term, kept);
+    for (DATA_IDX = 1; DATA_IDX <= 3; ++DATA_IDX) {
+      PDF_TERM_ROW_ARGUMENTS(term, kept);
+      PDF_TERM_ARGS fresh;
+      PDF_TERM_ARGUMENTS(term, fresh);
+      for (int i = 0; i < MAX_DF_VARS; ++i) EXPECT_EQ(kept.T[i], fresh.T[i]) << i;
+      for (int i = 0; i < MAX_DF_PARAMS; ++i) EXPECT_EQ(kept.P[i], fresh.P[i]) << i;
+      EXPECT_EQ(kept.H, fresh.H);
+      EXPECT_EQ(kept.H, node == weibull ? std::exp(0.35 * x[DATA_IDX - 1]) : 1.0);
+      EXPECT_EQ(PDF_TERM_LIKELIHOOD(term, kept), RFUNC(node)) << DATA_IDX;
+    }
+  }
+  DATA_IDX = 1;
 }
 
 // Logs taken in log space meet the clamp exactly as the likelihoods would:
