@@ -112,15 +112,6 @@ auto READ_VARIABLE(const FUNC_REC* node, READER read) {
   return read(v, k);
 }
 
-// The value slot of a conditional expression: conditions in order up to the
-// first TRUE one, the else-value when none is.
-const FUNC_REC* CHOSEN_VALUE(const FUNC_REC* node) {
-  int n = node->NARGS();
-  int i = 1;
-  while (i < n && !BFUNC(node->SLOT(i))) i += 2;
-  return i >= n ? node->SLOT(n) : node->SLOT(i + 1);
-}
-
 // A comparison of two reals: the condition of most conditional likelihood
 // expressions, decided at every observation, so it is made here rather than
 // through the boolean function dispatch (which computes it the same way,
@@ -149,6 +140,22 @@ bool REAL_RELATION(const FUNC_REC* node) {
     case IFN_ISGT: return a > b;
     default: return a >= b;
   }
+}
+
+// A condition of a conditional expression: BFUNC's value, a comparison of
+// reals taken directly.
+bool CONDITION(const FUNC_REC* node) {
+  if (node->FUNC == P_IFN && IS_REAL_RELATION(node)) return REAL_RELATION(node);
+  return BFUNC(node);
+}
+
+// The value slot of a conditional expression: conditions in order up to the
+// first TRUE one, the else-value when none is.
+const FUNC_REC* CHOSEN_VALUE(const FUNC_REC* node) {
+  int n = node->NARGS();
+  int i = 1;
+  while (i < n && !CONDITION(node->SLOT(i))) i += 2;
+  return i >= n ? node->SLOT(n) : node->SLOT(i + 1);
 }
 
 void RUN_EMBEDDED(const STATEMENT_TYPE* list) { RUN_STATEMENTS(list, false); }
@@ -461,6 +468,9 @@ double RFUNC_DISPATCH(const FUNC_REC* node) {
     TRACE_NODE(node);
     return value;
   }
+  // A real conditional, the other frequent node of likelihood arguments,
+  // goes straight to its chosen value.
+  if (node->FUNC == P_IF && node->FTYPE == S_REAL_) return RFUNC(CHOSEN_VALUE(node));
   return RFUNC_NODE(node);
 }
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "interp/interp_fixture.h"
 
@@ -356,6 +357,42 @@ TEST_F(Eval, ConditionalEvaluatesOnlyWhatItNeeds) {
   EXPECT_EQ(GET_I_VALUE(calls, 1), 0);
   FUNC_PTR second = IF(S_STRING, {B(false), S("a"), B(true), S("b"), S("c")});
   EXPECT_EQ(SFUNC(second).STR(), "b");
+}
+
+// A real conditional under comparisons of reals and other conditions: the
+// first TRUE condition's value, later conditions and values left alone.
+TEST_F(Eval, RealConditionalChoosesByComparisons) {
+  SYM_ENTRY_TYPE* calls = VAR("calls", S_INTEGER);
+  auto counted = [&](FUNC_PTR value) {
+    FUNC_PTR post = NODE(P_POSTASSIGN, value->FTYPE, value->FTYPE, 0, {value, nullptr});
+    post->STMT_SLOT(2) =
+        ASSIGN(IDENT(calls), F(IFN_ADD, S_INTEGER, S_INTEGER, {IDENT(calls), I(1)}));
+    return post;
+  };
+  SYM_ENTRY_TYPE* s = VAR("s", S_REAL_);
+  auto above = [&](double c) { return F(IFN_ISGT, S_BOOL, S_REAL_, {IDENT(s), R(c)}); };
+  // IF s > 2 THEN 10 ELSEIF s > 0.5 THEN 20 ELSEIF TRUE THEN 30 ELSE 40 END
+  FUNC_PTR choice = IF(S_REAL_, {above(2), counted(R(10)), above(0.5), counted(R(20)),
+                                 counted(B(true)), counted(R(30)), counted(R(40))});
+  for (auto [value, want, evaluated] :
+       {std::tuple{3.0, 10.0, 1}, std::tuple{1.0, 20.0, 1}, std::tuple{0.0, 30.0, 2},
+        std::tuple{double{NAN}, 30.0, 2}}) {
+    PUT_R_VALUE(s, 1, value);
+    PUT_I_VALUE(calls, 1, 0);
+    EXPECT_EQ(RFUNC(choice), want) << value;
+    EXPECT_EQ(GET_I_VALUE(calls, 1), evaluated) << value;
+  }
+  // An integer conditional read as a real is converted.
+  PUT_R_VALUE(s, 1, 1.0);
+  EXPECT_EQ(RFUNC(IF(S_INTEGER, {above(-1), I(7), I(8)})), 7.0);
+  // The node trace names the comparison's operands, the chosen value, then
+  // the conditional.
+  FUNC_PTR two_way = IF(S_REAL_, {above(2), IDENT(s), R(20)});
+  DEBUG = 11;
+  std::string text = CAPTURED([&] { RFUNC(two_way); });
+  DEBUG = 0;
+  EXPECT_EQ(text, std::string(PART_INFO[P_IDENT].NAME) + "\n" + PART_INFO[R(2)->FUNC].NAME +
+                      "\n" + PART_INFO[R(20)->FUNC].NAME + "\n" + PART_INFO[P_IF].NAME + "\n");
 }
 
 TEST_F(Eval, PreAndPostAssign) {
