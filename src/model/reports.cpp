@@ -1,6 +1,7 @@
 // Reports of model runs (see reports.h).
 #include "model/reports.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 #include "model/optim/common.h"
+#include "model/precision/vcv.h"
 #include "model/runstate.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
@@ -366,6 +368,9 @@ void PRINT_CI_REPORT(uint16_t NP, double LLIK, int32_t ITERS, int32_t EVALS, int
 
 void PRINT_VAR_COVAR(const std::vector<double>& VCV, uint16_t N, bool INVERTOK) {
   int32_t SD = SIGNIFICANT();
+  size_t side = 0;
+  while ((side + 1) * (side + 1) <= VCV.size()) ++side;
+  N = ARRAY_DIMENSION(N, side, VCV.size());
   int32_t width = GET_INTERNAL_I("VCV_WIDTH");
   if (width < 1) width = 1;
   OUT("");
@@ -388,6 +393,8 @@ void PRINT_VAR_COVAR(const std::vector<double>& VCV, uint16_t N, bool INVERTOK) 
 void PRINT_FREEPARARRAYS(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MIN,
                          const REAL_REFS& MAX, const REAL_REFS& P, const REAL_REFS& CI_UP,
                          const REAL_REFS& CI_LO, const REAL_REFS& SESQ) {
+  NP = static_cast<uint16_t>(std::min<size_t>(
+      {NP, START.size(), MIN.size(), MAX.size(), P.size(), CI_UP.size(), CI_LO.size(), SESQ.size()}));
   if (NP == 0) return;
   std::string heading;
   for (const char* title : {"    param", "start", "min", "max", "CIlow", "CIup", "VAR"})

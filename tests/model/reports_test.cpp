@@ -218,6 +218,18 @@ TEST_F(Reports, DistributionTableOverTheTimeGrid) {
             "  t            S(t)   SE[S(t)]        f(t)   SE[f(t)]        h(t)   SE[h(t)] \n" +
                 rows);
   EXPECT_EQ(GET_R_VALUE(rate->V, 1), 0.1);
+  // The heading shows the grid's end as set; the last grid time, built from
+  // the spacing, lies an ulp above it here and shows the rounding of that.
+  SET_INTERNAL_R("DIST_T_END", 6.0000005);
+  SET_INTERNAL_I("DIST_T_N", 4);
+  text = CAPTURED([&] {
+    PRINT_DISTRIBUTIONS(DATA_NODE(P_DATA, DATF_SUMLL, term), {0.0004}, P, 1, true);
+  });
+  double last = 3 * (6.0000005 / 3);
+  ASSERT_NE(REALSTRING(last, 8, 1), REALSTRING(6.0000005, 8, 1));
+  EXPECT_NE(text.find("DIST_T_END=" + REALSTRING(6.0000005, 8, 1) + " DIST_T_N=4 "),
+            std::string::npos);
+  EXPECT_NE(text.find("\n" + REALSTRING(last, 8, 3) + "  "), std::string::npos);
 }
 
 // Each plotted term gets its data file and nine commands after PLOTINIT.
@@ -322,6 +334,12 @@ TEST_F(Reports, CovarianceMatrixWrapsAfterVcvWidthElements) {
             "        The Matrix was singular\n"
             "0.00000000000  0.00000000000\n"
             "0.00000000000  0.00000000000\n");
+  // A parameter count beyond the matrix prints the matrix as it is.
+  EXPECT_EQ(CAPTURED([&] { PRINT_VAR_COVAR({4, 0, 0, 2}, 300, true); }),
+            "\n"
+            "Variance/covariance matrix: \n"
+            "4.00000000000  0.00000000000\n"
+            "0.00000000000  2.00000000000\n");
 }
 
 TEST_F(Reports, WorkingArrayDump) {
@@ -331,6 +349,10 @@ TEST_F(Reports, WorkingArrayDump) {
             "      param      start        min        max      CIlow       CIup        VAR\n"
             " 1 1.50000000 1.00000000 0.00000000 10.0000000 0.50000000 2.50000000 0.06250000\n");
   EXPECT_EQ(CAPTURED([&] { PRINT_FREEPARARRAYS(0, S, L, H, P, UC, LC, V); }), "");
+  // A parameter count beyond the arrays lists only what they hold.
+  EXPECT_EQ(CAPTURED([&] { PRINT_FREEPARARRAYS(7, S, L, H, P, UC, LC, V); }),
+            "      param      start        min        max      CIlow       CIup        VAR\n"
+            " 1 1.50000000 1.00000000 0.00000000 10.0000000 0.50000000 2.50000000 0.06250000\n");
 }
 
 // Two observations whose stored terms are logs (-0.5 and ln 0.25) under

@@ -1,6 +1,7 @@
 // Likelihood confidence limits (see ci.h).
 #include "model/precision/ci.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -80,6 +81,9 @@ void COMPUTE_CIS(const REAL_REFS& P, const REAL_REFS& MIN, const REAL_REFS& MAX,
                  const REAL_REFS& CI_UP, const REAL_REFS& CI_LO, double LLIK, uint16_t NDIM,
                  int32_t& EVALS, MODEL_TYPE* M) {
   EVALS = 0;
+  // NDIM comes from FREE_PARAMS, which a program may assign during a run.
+  NDIM = static_cast<uint16_t>(
+      std::min<size_t>({NDIM, P.size(), MIN.size(), MAX.size(), CI_UP.size(), CI_LO.size()}));
   double CHISQ = GET_INTERNAL_R("CI_CHISQ");
   double TARGET = LLIK + CHISQ;
   double DELTA = GET_INTERNAL_R("CI_LIMIT_DELTA");

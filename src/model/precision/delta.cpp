@@ -3,6 +3,7 @@
 
 #include "interp/eval.h"
 #include "lang/symbols/settings.h"
+#include "model/precision/vcv.h"
 #include "numlib/mathrules.h"
 
 namespace tav {
@@ -12,6 +13,7 @@ void GIVEFERROR(const FUNC_REC* FUNC, const std::vector<double>& V_CV_MAT, const
   FT = RFUNC(FUNC);
   SEFT = NUMERICINFIN;
   if (!INVERTOK) return;
+  N = ARRAY_DIMENSION(N, P.size(), V_CV_MAT.size());
   std::vector<double> D(N);
   for (uint16_t i = 0; i < N; ++i) {
     double h = ESQRT(V_CV_MAT[static_cast<size_t>(i) * N + i]) * DIST_DX_SCALE;

@@ -2,7 +2,8 @@
 // expression's forward-difference gradient over the free parameters, with
 // steps scaled by each parameter's standard error, against the covariance
 // matrix.
-// Calls: interp/eval (RFUNC), numlib/mathrules, lang/symbols/settings.
+// Calls: interp/eval (RFUNC), model/precision/vcv (the run's matrix size),
+// numlib/mathrules, lang/symbols/settings.
 // State: none; the parameters are restored after every trial.
 #pragma once
 

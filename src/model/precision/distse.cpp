@@ -8,6 +8,7 @@
 #include "dist/nodes.h"
 #include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
+#include "model/precision/vcv.h"
 #include "numlib/mathrules.h"
 
 namespace tav {
@@ -82,6 +83,7 @@ void GIVEDISTINFO(double T, FUNC_REC* FUNC, const std::vector<double>& V_CV_MAT,
   HT = at.H;
   SEST = SEFT = SEHT = NUMERICINFIN;
   if (!INVERTOK) return;
+  N = ARRAY_DIMENSION(N, P.size(), V_CV_MAT.size());
   std::vector<double> DS(N), DF(N), DH(N);
   for (uint16_t i = 0; i < N; ++i) {
     double h = ESQRT(V_CV_MAT[static_cast<size_t>(i) * N + i]) * DIST_DX_SCALE;

@@ -5,7 +5,8 @@
 // errors, against the covariance matrix.
 // Calls: dist/nodes (CALLPDF), lang/symbols (DFTIMEO, DFTIMEC, the settings
 // DIST_DX_SCALE and DIST_ERR_C), data/datareader (the mean row of the
-// current data space), numlib/mathrules.
+// current data space), model/precision/vcv (the run's matrix size),
+// numlib/mathrules.
 // State: none; the term's time slots, DFTIMEO, DFTIMEC and the parameters
 // are restored before every return (DATA_IDX is left at the mean row).
 #pragma once

@@ -1,6 +1,7 @@
 // The variance-covariance matrix (see vcv.h).
 #include "model/precision/vcv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -150,6 +151,12 @@ bool DIAGONAL_DEFINED(std::vector<double>& A, uint16_t N) {
 
 }  // namespace
 
+uint16_t ARRAY_DIMENSION(uint16_t N, size_t REFS, size_t CELLS) {
+  if (N <= REFS && CELLS == static_cast<size_t>(N) * N) return N;
+  if (REFS <= UINT16_MAX && CELLS == REFS * REFS) return static_cast<uint16_t>(REFS);
+  return 0;
+}
+
 double TESTLIK(double NEWP, uint16_t DIM, uint16_t NDIM, const REAL_REFS& PR, int32_t& EVALS,
                MODEL_TYPE* M) {
   double saved = *PR[DIM - 1];
@@ -181,6 +188,8 @@ bool COMPUTE_V_COV(uint16_t N_PARS, std::vector<double>& V_CV_MAT, const REAL_RE
                    const REAL_REFS& MINV, const REAL_REFS& MAXV, int32_t& EVALS, MODEL_TYPE* M) {
   std::fflush(stdout);
   EVALS = 0;
+  N_PARS = ARRAY_DIMENSION(N_PARS, std::min({P_OUT.size(), MINV.size(), MAXV.size()}),
+                           V_CV_MAT.size());
   if (N_PARS == 0) return true;  // an empty matrix
   int32_t rows = OBSERVATIONS();
   std::vector<double> FREQS(rows), LIST(rows), LISTA(rows), LISTB(rows);
@@ -237,6 +246,7 @@ double CALCGRAD2(uint16_t I, uint16_t J, uint16_t N_PARS, const REAL_REFS& P, in
 bool COMPUTE_V_COV2(uint16_t N_PARS, std::vector<double>& V_CV_MAT, const REAL_REFS& P_OUT,
                     int32_t& EVALS, MODEL_TYPE* M) {
   EVALS = 0;
+  N_PARS = ARRAY_DIMENSION(N_PARS, P_OUT.size(), V_CV_MAT.size());
   if (N_PARS == 0) return true;  // an empty matrix
   for (uint16_t i = 1; i <= N_PARS; ++i) {
     for (uint16_t j = 1; j <= i; ++j) {

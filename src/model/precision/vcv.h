@@ -45,6 +45,13 @@ double COMPUTE_VAR(double DX, double DY, int32_t LAST, const std::vector<double>
 // four-point central difference.
 double CALCGRAD2(uint16_t I, uint16_t J, uint16_t N_PARS, const REAL_REFS& P, int32_t& EVALS,
                  MODEL_TYPE* M);
+// The number of free parameters a run's arrays describe: N when REFS
+// parameter references and a matrix of CELLS elements agree with it.  N
+// comes from FREE_PARAMS, which a program may assign while a run is under
+// way, so when it disagrees the arrays' own size is taken (0 when they
+// disagree with each other too), and no element beyond them is touched.
+uint16_t ARRAY_DIMENSION(uint16_t N, size_t REFS, size_t CELLS);
+
 // Inverts the N x N matrix VCV in place; false, with the warning line, when
 // it is singular or pivoting could not use every row.
 bool INVERT(std::vector<double>& VCV, uint16_t N);

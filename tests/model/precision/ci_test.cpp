@@ -91,6 +91,15 @@ TEST_F(Ci, LimitsHoldTheOtherParametersAtTheirEstimates) {
   EXPECT_NEAR(lo[1], -std::sqrt(2 * c / 1), 1e-9);
   // Every trial moved one parameter only.
   for (const auto& point : EVALUATED) EXPECT_TRUE(point[0] == 0 || point[1] == 0);
+  // A parameter count beyond the run's arrays searches only their two
+  // parameters.
+  std::vector<double> lo2(2), up2(2);
+  REAL_REFS lor{&lo2[0], &lo2[1]}, upr{&up2[0], &up2[1]};
+  int32_t evals2 = 0;
+  CAPTURED([&] { COMPUTE_CIS(P, MINV, MAXV, upr, lor, 0, 300, evals2, nullptr); });
+  EXPECT_EQ(lo2, lo);
+  EXPECT_EQ(up2, up);
+  EXPECT_EQ(evals2, evals);
 }
 
 // HIGH so close to the estimate that the objective stays below the target:

@@ -73,6 +73,12 @@ TEST_F(DistSe, StandardErrorsAreForwardDifferenceDeltaMethod) {
     EXPECT_NEAR(SEH, se(l1, l0), 1e-13);
     EXPECT_NEAR(H, l0, 1e-14);
     EXPECT_EQ(*p, 0.1);
+    // A parameter count that a program changed during the run does not
+    // reach past the run's one parameter and 1 x 1 matrix.
+    double SEH_AGAIN;
+    GIVEDISTINFO(t, term, {v}, P, 300, true, S, SES, F, SEF, H, SEH_AGAIN);
+    EXPECT_EQ(SEH_AGAIN, SEH);
+    EXPECT_EQ(*p, 0.1);
   }
   double S, SES, F, SEF, H, SEH;
   GIVEDISTINFO(t, term, {v}, P, 1, false, S, SES, F, SEF, H, SEH);

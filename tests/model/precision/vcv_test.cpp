@@ -253,5 +253,31 @@ TEST_F(Vcv, NoFreeParametersComputeNothing) {
   EXPECT_EQ(evals, 0);
 }
 
+TEST(ArrayDimension, TheRunsArraysWinOverACountThatDisagrees) {
+  struct CASE {
+    uint16_t n;
+    size_t refs, cells, expected;
+  };
+  for (const CASE& c : {CASE{2, 2, 4, 2}, CASE{300, 2, 4, 2}, CASE{0, 2, 4, 2}, CASE{1, 2, 4, 2},
+                        CASE{2, 3, 4, 2}, CASE{5, 3, 4, 0}, CASE{0, 0, 0, 0}})
+    EXPECT_EQ(ARRAY_DIMENSION(c.n, c.refs, c.cells), c.expected) << c.n << " " << c.refs;
+}
+
+// A program may assign FREE_PARAMS while a run is under way; the matrix
+// then still has the run's own size and nothing beyond it is written.
+TEST_F(Vcv, ACountBeyondTheArraysUsesTheArrays) {
+  OBJECTIVE = HESSIAN_QUADRATIC;
+  BOX({{0, -10, 10}, {0, -10, 10}});
+  p = {0.7, -2};
+  std::vector<double> v(4, NUMERICINFIN);
+  int32_t evals = 0;
+  EXPECT_TRUE(COMPUTE_V_COV2(300, v, P, evals, nullptr));
+  ASSERT_EQ(v.size(), 4u);
+  double det = H11 * H22 - H12 * H12;
+  EXPECT_NEAR(v[0], H22 / det, 1e-6);
+  EXPECT_NEAR(v[3], H11 / det, 1e-6);
+  EXPECT_EQ(evals, 2 * 2 * 3);
+}
+
 }  // namespace
 }  // namespace tav
