@@ -26,7 +26,7 @@ std::string RIGHT(const std::string& text, size_t width) {
 // The time grid of the distribution reports; fewer than two points would
 // make the spacing 0 / 0.
 struct TIME_GRID {
-  double START, DELTA;
+  double START, END, DELTA;
   int32_t N;
   double AT(int32_t k) const { return k * DELTA + START; }
 };
@@ -34,16 +34,16 @@ struct TIME_GRID {
 TIME_GRID DIST_GRID() {
   TIME_GRID g;
   g.START = GET_INTERNAL_R("DIST_T_START");
-  double end = GET_INTERNAL_R("DIST_T_END");
+  g.END = GET_INTERNAL_R("DIST_T_END");
   g.N = IMAX(2, GET_INTERNAL_I("DIST_T_N"));
-  g.DELTA = (end - g.START) / (g.N - 1);
+  g.DELTA = (g.END - g.START) / (g.N - 1);
   return g;
 }
 
 // "DIST_T_START=... DIST_T_END=... DIST_T_N=... DIST_ERR_C=...".
 std::string GRID_SETTINGS(const TIME_GRID& g) {
   return "DIST_T_START=" + REALSTRING(g.START, 8, 1) + " DIST_T_END=" +
-         REALSTRING(g.AT(g.N - 1), 8, 1) + " DIST_T_N=" + std::to_string(g.N) +
+         REALSTRING(g.END, 8, 1) + " DIST_T_N=" + std::to_string(g.N) +
          " DIST_ERR_C=" + REALSTRING(DIST_ERR_C, 8, 1);
 }
 
