@@ -35,8 +35,12 @@ std::string ARGUMENT_NAME(const FUNC_REC* node) {
 double* COLUMN(const SYM_ENTRY_TYPE* v) { return static_cast<double*>(SYM_STORAGE(v)); }
 
 // Rows of the current data space; without any, the observations ARRAYTODATA
-// has set up.
-int32_t STORED_ROWS() { return CUR_VARS != nullptr && CUR_VARS->ROWS > 0 ? CUR_VARS->ROWS : N_OBS; }
+// has set up.  N_OBS is a program's to assign, and a negative count holds no
+// rows.
+int32_t STORED_ROWS() {
+  if (CUR_VARS != nullptr && CUR_VARS->ROWS > 0) return CUR_VARS->ROWS;
+  return N_OBS > 0 ? N_OBS : 0;
+}
 
 // The built-in PROFILE array, whose dimension the timing blocks resize.
 bool IS_PROFILE_ARRAY(const SYM_ENTRY_TYPE* v) {
@@ -271,7 +275,9 @@ void CONVERT_ARRAY_TO_DATA(const FUNC_REC* node) {
   SYM_ENTRY_TYPE* v = node->V;
   int32_t elements = ELEMENT_COUNT(v);
   if (N_OBS != 0) {
-    if (elements != int64_t{N_OBS} + STATISTICS) refuse("length");
+    // A negative N_OBS, which a program may assign, fits no array: the
+    // statistics need their seven places.
+    if (N_OBS < 0 || elements != int64_t{N_OBS} + STATISTICS) refuse("length");
   } else {
     // The statistics need their seven places even without observations.
     if (elements < STATISTICS) refuse("length");
