@@ -147,15 +147,15 @@ double RESULT_VALUE(const std::string& name) {
 
 struct RUN_IC {
   double IC = 0, LL = 0;
-  int32_t K = 0;
 };
 
 RUN_IC CALC_IC(int32_t MODELNUMB, int32_t REDUCE, int ICTYPE, double N) {
   std::string S = RUN_SUFFIX(MODELNUMB, REDUCE);
   RUN_IC r;
   r.LL = RESULT_VALUE("LOGLIKELIHOOD" + S);
-  r.K = static_cast<int32_t>(RESULT_VALUE("FREE_PARAMS" + S));
-  double K = r.K;
+  // Kept real: a missing result variable reads as not-a-number, which has
+  // no integer value.
+  double K = RESULT_VALUE("FREE_PARAMS" + S);
   switch (ICTYPE) {
     case 1: r.IC = 2 * K - 2 * r.LL; break;
     case 2: r.IC = 2 * K * (K + 1) / (N - K - 1) + 2 * K - 2 * r.LL; break;

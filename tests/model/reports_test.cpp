@@ -431,6 +431,16 @@ TEST_F(Reports, ModelSelectionRanksRunsAndAveragesEstimates) {
             "   #         name estimate     SE           estimate     SE           averaged\n"
             "   1         rate 0.016548463  0.005232329  0.019178052  0.006705677     2\n"
             "   2            b 0.958093758  0.545262866  0.958093758  0.545262866     1\n");
+  // A run without result variables has no criterion and is never best.
+  AIC_SELECT = true;
+  CURM = &model;
+  text = CAPTURED([] { IC_REPORTS(1, 3); });
+  AIC_SELECT = false;
+  CURM = nullptr;
+  EXPECT_NE(text.find("Best model is number 1 with AIC = 166.57\n"), std::string::npos);
+  EXPECT_NE(text.find("\n  3 " + REALSTRING(NAN_, 11, -2) + " " + REALSTRING(NAN_, 11, -2)),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace
