@@ -37,6 +37,11 @@ constexpr size_t METHOD_NAME_LENGTH = 12;
 
 double* STORAGE(const SYM_ENTRY_TYPE* v) { return static_cast<double*>(SYM_STORAGE(v)); }
 
+// The number of free parameters of the run in progress, from its own arrays:
+// FREE_PARAMS is a setting a program may assign (in a bound's expression or
+// inside the likelihood), so it cannot size what the run writes.
+uint16_t RUN_PARAMS(const MODEL_TYPE* M) { return static_cast<uint16_t>(M->P.size()); }
+
 // ---- Working fields of a run ----
 
 void DIMENSION_OBJECTS(MODEL_TYPE* M) {
@@ -151,7 +156,7 @@ void COPY_OBJECTS(MODEL_TYPE* M, int32_t run) {
 
 void RUN_METHOD(MODEL_TYPE* M, int32_t STARTTIME, int32_t STARTDATE) {
   std::string method = GET_INTERNAL_S("METHOD").substr(0, METHOD_NAME_LENGTH);
-  uint16_t NP = static_cast<uint16_t>(FREE_PARAMS);
+  uint16_t NP = RUN_PARAMS(M);
   auto run = [&](auto optimizer) {
     optimizer(NP, M->START, M->MIN, M->MAX, M->P, LOGLIKELIHOOD, DELTA_LL, ITERATIONS, EVALS,
               STARTTIME, STARTDATE, CONVERGE_FLAG, M);
@@ -166,7 +171,7 @@ void RUN_METHOD(MODEL_TYPE* M, int32_t STARTTIME, int32_t STARTDATE) {
 // ---- Precision of the estimates ----
 
 void PRECISION_REPORTS(MODEL_TYPE* M, bool second) {
-  uint16_t NP = static_cast<uint16_t>(FREE_PARAMS);
+  uint16_t NP = RUN_PARAMS(M);
   if (VERBOSE)
     std::printf("%s\n", second ? "Computing alternative covariance matrix"
                                : "Computing covariance matrix");
@@ -206,7 +211,7 @@ void PREPARE_RESTART(MODEL_TYPE* M, int32_t run) {
   if (!READSTARTFILE && !WRITESTARTFILE) return;
   STARTNAME = GETSTARTNAME(GET_INTERNAL_S("TAVFILE"), run, M->NUMB);
   if (VERBOSE) std::printf("Start file is %s\n", STARTNAME.c_str());
-  if (READSTARTFILE) READ_START_FILE(STARTNAME, static_cast<uint16_t>(FREE_PARAMS), M->START);
+  if (READSTARTFILE) READ_START_FILE(STARTNAME, RUN_PARAMS(M), M->START);
 }
 
 // A numbered setting is an ordinary variable of whatever type the program
@@ -313,7 +318,8 @@ void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t YSURF, 
   ITERATIONS = EVALS = VCV_EVALS = CI_EVALS = FREE_PARAMS = 0;
   DIMENSION_OBJECTS(M);
   SETUP_OBJECTS(M);
-  uint16_t NP = static_cast<uint16_t>(FREE_PARAMS);
+  uint16_t NP = RUN_PARAMS(M);
+  FREE_PARAMS = NP;
   if (VERBOSE) std::printf("Free params = %d\n", FREE_PARAMS);
   PREPARE_RESTART(M, RLNUMBER);
   if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
@@ -328,6 +334,7 @@ void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t YSURF, 
                               STARTDATE, CONVERGE_FLAG);
     if (CONVERGE_FLAG == ZSTAT_CONVERGED) break;
   }
+  FREE_PARAMS = NP;
   if (GET_INTERNAL_B("PRINT_PARAMS")) PRINT_BLANK_REPORT(NP, LOGLIKELIHOOD, ITERATIONS, EVALS, M);
   if (PRECISION_WANTED()) {
     if (GET_INTERNAL_B("INFO_METHOD1")) PRECISION_REPORTS(M, false);

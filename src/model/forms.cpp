@@ -67,8 +67,9 @@ bool MODEL_RUN_ACTIVE() { return CURM != nullptr && !CURM->P.empty(); }
 
 double STANDARD_ERROR(const FUNC_REC* F, double& value) {
   double se = 0;
-  GIVEFERROR(F, CURM->VCV_MAT, CURM->P, static_cast<uint16_t>(FREE_PARAMS), INVERT_FLAG, value,
-             se);
+  // The run's own count: FREE_PARAMS may have been assigned by the program.
+  GIVEFERROR(F, CURM->VCV_MAT, CURM->P, static_cast<uint16_t>(CURM->P.size()), INVERT_FLAG,
+             value, se);
   return se;
 }
 
