@@ -2,6 +2,7 @@
 // whole array or a whole data variable, with optional weights.  A data
 // variable is stepped through by setting DATA_IDX, which is restored before
 // returning, so these functions may stand inside likelihood terms.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,10 +20,12 @@ namespace {
 const FUNC_REC* A(const FUNC_REC* node, int k) { return node->SLOT(k); }
 
 // The element count of the first argument (CHECKVARG): the observations of a
-// data variable, the elements of an array named whole.
+// data variable, the elements of an array named whole.  N_OBS is a setting a
+// program may assign, so a data variable counts no more observations than it
+// holds (beyond them lie its statistics) and never fewer than none.
 int32_t ELEMENTS(const FUNC_REC* node) {
   const FUNC_REC* x = A(node, 1);
-  if (IS_DATA_ARGUMENT(x)) return N_OBS;
+  if (IS_DATA_ARGUMENT(x)) return std::max(0, std::min(N_OBS, DATA_OBSERVATIONS(x->V)));
   if (IS_WHOLE_ARRAY(x)) return ELEMENT_COUNT(x->V);
   FATALERROR(E_DAT, std::string("Argument 1 to ") + IFN_KEYWORD(node) +
                         " was not an array or data variable, it was " + PART_INFO[x->FUNC].NAME);
