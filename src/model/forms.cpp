@@ -22,13 +22,15 @@ constexpr int FORM_SLOT = 1;
 constexpr int COUNT_SLOT = 2;
 
 // Σ covariate · coefficient over the node's COVAR pairs.  RFUNC evaluates an
-// integer covariate as an integer and converts it.
+// integer covariate as an integer and converts it.  The covariate is
+// evaluated before its coefficient, so of two failing arguments the
+// covariate's error is the one reported.
 double COVARIATE_SUM(const FUNC_REC* F, int32_t ncvs) {
   double XB = 0;
   for (int32_t i = 0; i < ncvs; ++i) {
-    const FUNC_REC* x = F->ARG[COUNT_SLOT + 2 * i].EXPR;
-    const FUNC_REC* b = F->ARG[COUNT_SLOT + 2 * i + 1].EXPR;
-    XB += RFUNC(x) * RFUNC(b);
+    double x = RFUNC(F->ARG[COUNT_SLOT + 2 * i].EXPR);
+    double b = RFUNC(F->ARG[COUNT_SLOT + 2 * i + 1].EXPR);
+    XB += x * b;
   }
   return XB;
 }
@@ -144,14 +146,14 @@ bool PREPARE_PARAM(const FUNC_REC* F, PARAM_PLAN& plan) {
   return true;
 }
 
-// The sum is formed in COVARIATE_SUM's order, so the value is XFORM_PARAM's
-// to the last bit.
+// The sum is formed, and its arguments evaluated, in COVARIATE_SUM's order,
+// so the value is XFORM_PARAM's to the last bit and an error the same one.
 double PREPARED_PARAM_VALUE(const PARAM_PLAN& plan) {
   if (plan.NCVS == 0 && (plan.FORM == FORM_REAL || plan.FORM == FORM_UDF)) return plan.P;
   double XB = 0;
   for (int32_t i = 0; i < plan.NCVS; ++i) {
-    double b = plan.B_NODE[i] == nullptr ? plan.B[i] : RFUNC(plan.B_NODE[i]);
     double x = plan.X_IS_COLUMN[i] ? COLUMN_VALUE(plan.X_COLUMN[i]) : RFUNC(plan.X[i]);
+    double b = plan.B_NODE[i] == nullptr ? plan.B[i] : RFUNC(plan.B_NODE[i]);
     XB += x * b;
   }
   // The two hazard links, the forms met at every observation of most fits,

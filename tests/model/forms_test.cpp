@@ -146,6 +146,21 @@ TEST_F(Forms, LogitOutsideTheUnitIntervalStops) {
   EXPECT_EXIT(DIE_REPORTING(RFUNC(p)), testing::ExitedWithCode(1), "Bad Logit");
 }
 
+// A covariate is evaluated before its coefficient, by the node and by a
+// prepared parameter alike: when both fail, the covariate's error is reported.
+TEST_F(Forms, CovariateFailsBeforeItsCoefficient) {
+  SYM_ENTRY_TYPE* x = COLUMN("x", {-1});
+  FUNC_PTR log_x = F(IFN_LN, S_REAL_, S_REAL_, {IDENT(x)});
+  FUNC_PTR bad_b = PARAM("b", FORM_LOGIT, 0, {{IDENT(x), R(0.2)}});
+  FUNC_PTR p = PARAM("p", FORM_ADD, 1, {{log_x, bad_b}});
+  DATA_IDX = 1;
+  EXPECT_EXIT(DIE_REPORTING(RFUNC(p)), testing::ExitedWithCode(1), "log of negative");
+  PARAM_PLAN plan;
+  ASSERT_TRUE(PREPARE_PARAM(p, plan));
+  EXPECT_EXIT(DIE_REPORTING(PREPARED_PARAM_VALUE(plan)), testing::ExitedWithCode(1),
+              "log of negative");
+}
+
 TEST_F(Forms, TransformsOutsideAModelRunStop) {
   CURM = nullptr;
   EXPECT_EXIT(DIE_REPORTING(SETRANSFORM(R(1))), testing::ExitedWithCode(1),
