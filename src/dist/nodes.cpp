@@ -1,7 +1,7 @@
 // The distribution nodes: argument evaluation in slot order (times or
 // probability and window, parameters, hazard multiplier), then the
 // likelihood or quantile of the distribution dispatch.
-// Calls: interp/eval, dist/dispatch, dist/quantile, model/forms (prepared
+// Calls: interp/eval, interp/ifn (INTEGER_ARG), dist/dispatch, dist/quantile, model/forms (prepared
 // parameters), lang/symbols/settings.
 // State: none.
 #include "dist/nodes.h"
@@ -12,6 +12,7 @@
 #include "dist/quantile.h"
 #include "driver/fatal.h"
 #include "interp/eval.h"
+#include "interp/ifn.h"
 #include "lang/symbols/settings.h"
 #include "numlib/mathrules.h"
 
@@ -200,8 +201,9 @@ double CALLQUANTILE(const FUNC_REC* F) {
     args.NBOUNDS = 2;
   }
   args.TOL = VALUE_OR(F, SLOT_TOL, MAX(MACHINEEPSILON, FIND_EPS));
-  args.MAXITER = FILLED(F, SLOT_MAXITER) ? static_cast<int32_t>(RFUNC(F->SLOT(SLOT_MAXITER)))
-                                         : FIND_MAXITS;
+  // A real limit is truncated with a range check: a plain conversion of
+  // 1e20 or not-a-number has no defined value.
+  args.MAXITER = FILLED(F, SLOT_MAXITER) ? INTEGER_ARG(F->SLOT(SLOT_MAXITER)) : FIND_MAXITS;
   READ_PARAMETERS(F, df, QUANTILE_LEAD_SLOTS + 1, args.P, args.H);
   return DF_QUANTILE(df, args);
 }

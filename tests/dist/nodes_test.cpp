@@ -80,6 +80,19 @@ TEST_F(DistNodes, ToleranceAndIterationSlots) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: solvequantile reached max iterations\n");
 }
 
+// A real iteration limit is truncated; one beyond the integers stops the
+// program instead of becoming an arbitrary count.
+TEST_F(DistNodes, RealIterationLimitIsTruncatedWithARangeCheck) {
+  FUNC_PTR beta = TERM(P_QUANT, DF_BETA, {R(0.3), nullptr, nullptr, R(1e-13), R(200.9), R(2), R(3), nullptr});
+  double p[MAX_DF_PARAMS] = {2, 3};
+  EXPECT_NEAR(STD_SDF(DF_BETA, RFUNC(beta), p, 1), 0.7, 1e-12);
+  for (double limit : {1e20, NAN_}) {
+    FUNC_PTR huge = TERM(P_QUANT, DF_BETA, {R(0.3), nullptr, nullptr, nullptr, R(limit), R(2), R(3), nullptr});
+    EXPECT_EXIT(DIE_REPORTING(RFUNC(huge)), testing::ExitedWithCode(EXIT_ERROR),
+                "out of range of integer");
+  }
+}
+
 TEST_F(DistNodes, SpecialLawsRefuseQuantiles) {
   FUNC_PTR q = TERM(P_PPDF, DF_STERILE, {R(0.5), nullptr, nullptr, nullptr, nullptr});
   EXPECT_EXIT(DIE_REPORTING(RFUNC(q)), testing::ExitedWithCode(EXIT_ERROR),
