@@ -344,6 +344,8 @@ double LOGIT(double x) {
 double LOGISTIC(double x, bool alternative) {
   double e = std::exp(x);
   double r = 1 / (1 + e);
+  // e/(1 + e) tends to 1 where e overflows; the product would be 0 * oo.
+  if (alternative && std::isinf(e)) return 1;
   return alternative ? r * e : r;
 }
 

@@ -179,6 +179,10 @@ TEST_F(MathRules, Logarithms) {
   EXPECT_EQ(LOGISTIC(0, false), 0.5);
   EXPECT_NEAR(LOGISTIC(2, false), 1 / (1 + std::exp(2.0)), 1e-16);
   EXPECT_NEAR(LOGISTIC(2, true), std::exp(2.0) / (1 + std::exp(2.0)), 1e-16);
+  // Where e^x overflows the alternative form is 1, not 0 * oo; the plain one 0.
+  EXPECT_EQ(LOGISTIC(800, true), 1);
+  EXPECT_EQ(LOGISTIC(800, false), 0);
+  EXPECT_EQ(LOGISTIC(-800, true), 0);
   EXPECT_MATHERROR(LOG(-1), "Attempted log of negative number: -1.000");
   EXPECT_MATHERROR(LOGBASE(-2, 10), "Attempted log of negative number: -2.000");
   EXPECT_MATHERROR(LOGIT(1.5), "Bad Logit(1.50000000)");
