@@ -7,6 +7,7 @@
 // in this process.
 #include "interp/exec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -213,8 +214,12 @@ XRESULT EXECUTE_PROFILEBEGIN(const STATEMENT_TYPE* st) {
 XRESULT EXECUTE_PROFILENEXT(const STATEMENT_TYPE* st) {
   TRACE(st->LINENO, ": PROFILENEXT");
   SYM_ENTRY_TYPE* profile = PROFILE_SYMBOL();
-  ++PROFILE_INDEX;
-  if (PROFILE_INDEX > profile->SIZE || PROFILE_INDEX < 1) PROFILE_INDEX = 1;
+  // The program may have set PROFILE_INDEX to anything, the largest integer
+  // included, so the bounds are tested before the step.
+  if (PROFILE_INDEX >= profile->SIZE || PROFILE_INDEX < 0)
+    PROFILE_INDEX = 1;
+  else
+    ++PROFILE_INDEX;
   double t = NOW_VALUE();
   PUT_R_VALUE(profile, PROFILE_INDEX, t - PROFILE_TIME);
   PROFILE_TIME = t;
@@ -278,7 +283,10 @@ XRESULT EXECUTE_ASSIGNMENT(const ASS_TYPE* ass, int32_t line) {
   if (target->FUNC == P_ARRAY && v->SUBDEF != nullptr) {
     TRACE(line, ": Assign " + SYMNAME(v) + "[] = ...");
     if (source->FUNC == P_ARRAY) {
-      for (int32_t i = 1, n = ELEMENT_COUNT(v); i <= n; ++i) DO_ASSIGN_S(v, i, source->V, i);
+      // The shapes agreed at the parse, but PROFILEBEGIN and ARRAYTODATA
+      // change an array's size while the program runs.
+      int32_t n = std::min(ELEMENT_COUNT(v), ELEMENT_COUNT(source->V));
+      for (int32_t i = 1; i <= n; ++i) DO_ASSIGN_S(v, i, source->V, i);
     } else if (source->FUNC == P_DATAARRAY) {
       ASSIGN_DATAARRAY(v, v->SUBDEF, source, 1, 1, 0);
     } else {
