@@ -106,21 +106,34 @@ std::string SUFFIX(const MODEL_TYPE* M, int32_t run) {
   return "." + std::to_string(M->NUMB) + "." + std::to_string(run);
 }
 
+// The result variable of that name when it can hold count values of the
+// type.  The name is looked up while the run runs, so a model inside a
+// routine finds a program's own variable of that name, of any type and
+// size, instead of the routine's result.
+SYM_ENTRY_TYPE* RESULT_TARGET(const std::string& name, SYM_TYPE type, size_t count) {
+  SYM_ENTRY_TYPE* v = FIND_SYM_P(name);
+  if (v == nullptr || v->STYPE != type || static_cast<size_t>(v->SIZE) < count ||
+      GIVE_SYM_PTR(v) == nullptr)
+    return nullptr;
+  return v;
+}
+
 void STORE_REAL(const std::string& name, double value) {
-  if (SYM_ENTRY_TYPE* v = FIND_SYM_P(name)) PUT_R_VALUE(v, 1, value);
+  if (SYM_ENTRY_TYPE* v = RESULT_TARGET(name, S_REAL_, 1)) PUT_R_VALUE(v, 1, value);
 }
 void STORE_INT(const std::string& name, int32_t value) {
-  if (SYM_ENTRY_TYPE* v = FIND_SYM_P(name)) PUT_I_VALUE(v, 1, value);
+  if (SYM_ENTRY_TYPE* v = RESULT_TARGET(name, S_INTEGER, 1)) PUT_I_VALUE(v, 1, value);
 }
 void STORE_BOOL(const std::string& name, bool value) {
-  if (SYM_ENTRY_TYPE* v = FIND_SYM_P(name)) PUT_B_VALUE(v, 1, value);
+  if (SYM_ENTRY_TYPE* v = RESULT_TARGET(name, S_BOOL, 1)) PUT_B_VALUE(v, 1, value);
 }
 
 // Element (i, j) of the run's matrix goes to VCV[i, j] by the language's
 // subscript order (the first subscript varies fastest).
 void STORE_MATRIX(const std::string& name, const std::vector<double>& vcv, size_t n) {
-  SYM_ENTRY_TYPE* v = FIND_SYM_P(name);
-  if (v == nullptr || n == 0 || static_cast<size_t>(v->SIZE) < n * n) return;
+  if (n == 0) return;
+  SYM_ENTRY_TYPE* v = RESULT_TARGET(name, S_REAL_, n * n);
+  if (v == nullptr) return;
   for (size_t i = 0; i < n; ++i)
     for (size_t j = 0; j < n; ++j) PUT_R_VALUE(v, static_cast<int32_t>(j * n + i + 1), vcv[i * n + j]);
 }

@@ -141,8 +141,13 @@ std::string RUN_SUFFIX(int32_t MODELNUMB, int32_t REDUCE) {
 }
 
 double RESULT_VALUE(const std::string& name) {
+  // Looked up while the program runs, so the name may be a program's own
+  // variable of another type or of no elements rather than the run's result.
   const SYM_ENTRY_TYPE* v = FIND_SYM_P(name);
-  return v != nullptr ? GET_R_VALUE(v, 1) : NAN_;
+  if (v == nullptr || (v->STYPE != S_REAL_ && v->STYPE != S_INTEGER) || v->SIZE < 1 ||
+      GIVE_SYM_PTR(v) == nullptr)
+    return NAN_;
+  return GET_R_VALUE(v, 1);
 }
 
 struct RUN_IC {
@@ -172,10 +177,9 @@ struct PARAM_INFO {
 PARAM_INFO GET_PARAM_INFO(int32_t MODELNUMB, int32_t REDUCE, const std::string& PNAME) {
   std::string S = RUN_SUFFIX(MODELNUMB, REDUCE);
   PARAM_INFO info;
-  const SYM_ENTRY_TYPE* v = FIND_SYM_P(PNAME + S);
-  if (v == nullptr) return info;
+  if (FIND_SYM_P(PNAME + S) == nullptr) return info;
   info.EXISTS = true;
-  info.PARAM = GET_R_VALUE(v, 1);
+  info.PARAM = RESULT_VALUE(PNAME + S);
   info.SE = RESULT_VALUE(PNAME + ".SE" + S);
   return info;
 }
