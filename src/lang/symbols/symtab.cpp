@@ -206,7 +206,9 @@ void ALLOCATE_MEM(SYM_ENTRY_TYPE* entry, SYM_TYPE type, SUBDEF_TYPE* subdef,
                   SPECIAL_TYPE attributes) {
   entry->STYPE = type;
   entry->SUBDEF = subdef;
-  entry->SIZE = COMPUTE_SIZE(type, subdef);
+  // A static VAR parameter, like any VAR parameter, has no storage of its
+  // own: every call points it at the caller's.
+  entry->SIZE = (attributes & SPECIAL_BIT(SP_VARPARAM)) ? 0 : COMPUTE_SIZE(type, subdef);
   entry->SPCL = attributes | STATIC_BIT;
   entry->IDX = 0;
   entry->TP = CREATE_V_PTR(entry->SIZE, type);
