@@ -117,29 +117,12 @@ auto READ_VARIABLE(const FUNC_REC* node, READER read) {
 // through the boolean function dispatch (which computes it the same way,
 // left operand first).
 bool IS_REAL_RELATION(const FUNC_REC* node) {
-  if (node->ATYPE != S_REAL_) return false;
-  switch (IFN_OF(node)) {
-    case IFN_ISEQ:
-    case IFN_ISNE:
-    case IFN_ISLT:
-    case IFN_ISLE:
-    case IFN_ISGT:
-    case IFN_ISGE: return true;
-    default: return false;
-  }
+  return node->ATYPE == S_REAL_ && IS_RELATION(IFN_OF(node));
 }
 
 bool REAL_RELATION(const FUNC_REC* node) {
   double a = RFUNC(node->SLOT(1));
-  double b = RFUNC(node->SLOT(2));
-  switch (IFN_OF(node)) {
-    case IFN_ISEQ: return a == b;
-    case IFN_ISNE: return a != b;
-    case IFN_ISLT: return a < b;
-    case IFN_ISLE: return a <= b;
-    case IFN_ISGT: return a > b;
-    default: return a >= b;
-  }
+  return RELATION(IFN_OF(node), a, RFUNC(node->SLOT(2)));
 }
 
 // A condition of a conditional expression: BFUNC's value, a comparison of

@@ -29,6 +29,31 @@ SHORTSTRING STRING_FUNCTION(const FUNC_REC* node);
 
 // The function code of a P_IFN node and its keyword.
 inline IFN_TYPE IFN_OF(const FUNC_REC* node) { return static_cast<IFN_TYPE>(node->SUBFUNC); }
+
+// The six comparisons, and a comparison made on two values of one type.
+inline bool IS_RELATION(IFN_TYPE f) {
+  switch (f) {
+    case IFN_ISEQ:
+    case IFN_ISNE:
+    case IFN_ISLT:
+    case IFN_ISLE:
+    case IFN_ISGT:
+    case IFN_ISGE: return true;
+    default: return false;
+  }
+}
+
+template <typename T>
+bool RELATION(IFN_TYPE f, T a, T b) {
+  switch (f) {
+    case IFN_ISEQ: return a == b;
+    case IFN_ISNE: return a != b;
+    case IFN_ISLT: return a < b;
+    case IFN_ISLE: return a <= b;
+    case IFN_ISGT: return a > b;
+    default: return a >= b;
+  }
+}
 inline const char* IFN_KEYWORD(const FUNC_REC* node) { return IFN_INFO[node->SUBFUNC].NAME; }
 
 // Reseeds the generator when RANDOMSEED differs from the seed last applied.

@@ -22,30 +22,6 @@ const FUNC_REC* A(const FUNC_REC* node, int k) { return node->SLOT(k); }
   FATALERROR(E_RUN, std::string("Calling boolean func ") + IFN_KEYWORD(node) + group);
 }
 
-bool IS_RELATION(IFN_TYPE f) {
-  switch (f) {
-    case IFN_ISEQ:
-    case IFN_ISNE:
-    case IFN_ISLT:
-    case IFN_ISLE:
-    case IFN_ISGT:
-    case IFN_ISGE: return true;
-    default: return false;
-  }
-}
-
-template <typename T>
-bool RELATION(IFN_TYPE f, T a, T b) {
-  switch (f) {
-    case IFN_ISEQ: return a == b;
-    case IFN_ISNE: return a != b;
-    case IFN_ISLT: return a < b;
-    case IFN_ISLE: return a <= b;
-    case IFN_ISGT: return a > b;
-    default: return a >= b;
-  }
-}
-
 bool BOOL_ARGS(const FUNC_REC* node) {
   IFN_TYPE f = IFN_OF(node);
   switch (f) {
