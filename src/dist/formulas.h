@@ -10,7 +10,7 @@
 // The formulas live in one file per family, in this header's order:
 // formulas_line.cpp, formulas_positive.cpp, formulas_bounded.cpp,
 // formulas_shifted.cpp, formulas_hazard.cpp, formulas_discrete.cpp.
-// Calls: numlib/specfun, numlib/mathrules (through dist/rules.h).
+// Calls: numlib/special_functions, numlib/mathrules (through dist/rules.h).
 // State: none; every function is pure and allocates nothing.
 #pragma once
 

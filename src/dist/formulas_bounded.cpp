@@ -1,6 +1,6 @@
 // Distributions on a bounded range, and the circular von Mises.  Each
 // distribution: its catalogue row, then density, survival and quantile.
-// Calls: dist/rules.h, numlib/specfun, numlib/mathrules.
+// Calls: dist/rules.h, numlib/special_functions, numlib/mathrules.
 // State: none.
 #include <cmath>
 

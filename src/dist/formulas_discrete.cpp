@@ -4,7 +4,7 @@
 // for the finite and summed laws, the distribution function.  Survivals of
 // the summed laws add the upper tail directly when k lies above the mean, so
 // small tail probabilities keep their digits.
-// Calls: dist/rules.h, numlib/specfun, numlib/mathrules.
+// Calls: dist/rules.h, numlib/special_functions, numlib/mathrules.
 // State: none.
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Distributions on the whole line: location a, scale b (z = (t - a)/b), some
 // with a shape c.  Each distribution: its catalogue row, then density,
 // survival and quantile.
-// Calls: dist/rules.h, numlib/specfun, numlib/mathrules.
+// Calls: dist/rules.h, numlib/special_functions, numlib/mathrules.
 // State: none.
 #include <cmath>
 

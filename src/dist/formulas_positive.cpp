@@ -2,7 +2,7 @@
 // row, then density, survival and quantile.  Densities with powers and gamma
 // functions are formed in logs, so that neither factor overflows where the
 // product is an ordinary number; the value at t = 0 follows 0^0 = 1.
-// Calls: dist/rules.h, numlib/specfun, numlib/mathrules.
+// Calls: dist/rules.h, numlib/special_functions, numlib/mathrules.
 // State: none.
 #include <cmath>
 

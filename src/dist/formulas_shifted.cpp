@@ -1,7 +1,7 @@
 // Shifted (threshold) distributions: threshold a, scale b, shape c, with
 // z = (t - a)/b unless a row says otherwise.  Each distribution: its
 // catalogue row, then density, survival and quantile.
-// Calls: dist/rules.h, numlib/specfun, numlib/mathrules.
+// Calls: dist/rules.h, numlib/special_functions, numlib/mathrules.
 // State: none.
 #include <cmath>
 

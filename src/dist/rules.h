@@ -4,7 +4,7 @@
 // and its check-free form for powers of one positive base, tail-accurate normal probabilities, whole-number conversion of discrete
 // arguments and the Gompertz survival.  Header-only so the formula files
 // inline them in the model's innermost loop.
-// Calls: numlib/mathrules, numlib/specfun.
+// Calls: numlib/mathrules, numlib/special_functions.
 // State: none.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include <limits>
 
 #include "numlib/mathrules.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 // The special-purpose likelihoods: BIVNORMAL, FAILED/IMMUNE/STERILE,
 // ATRESIA and FDEPLETE.  Each receives the term's raw time values and
 // parameters (0 for those not given).
-// Calls: numlib/specfun, numlib/mathrules, dist/rules.h, driver/fatal.
+// Calls: numlib/special_functions, numlib/mathrules, dist/rules.h, driver/fatal.
 // State: none.
 #include "dist/special.h"
 

@@ -2,7 +2,7 @@
 // the bivariate normal rectangle, the censoring-status indicators FAILED,
 // IMMUNE and STERILE, the atresia component-depletion hazard and the FDEPLETE
 // binomial depletion count.
-// Calls: numlib/specfun (BIV_NORMAL_RECT, LNBINOMIAL), numlib/mathrules,
+// Calls: numlib/special_functions (BIV_NORMAL_RECT, LNBINOMIAL), numlib/mathrules,
 // dist/rules.h, driver/fatal.
 // State: none.
 #pragma once

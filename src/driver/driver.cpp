@@ -11,7 +11,7 @@
 #include "lang/symbols/builtins.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 #include "platform/os.h"
 
 namespace tav {

@@ -7,7 +7,7 @@
 #include "interp/ifn.h"
 #include "lang/symbols/settings.h"
 #include "numlib/random.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 

@@ -14,7 +14,7 @@
 #include "numlib/dates.h"
 #include "numlib/numtext.h"
 #include "numlib/random.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 

@@ -11,7 +11,7 @@
 #include "driver/fatal.h"
 #include "interp/ifn.h"
 #include "lang/symbols/settings.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 

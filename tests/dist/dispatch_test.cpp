@@ -15,7 +15,7 @@
 #include "dist/dispatch.h"
 #include "lang/symbols/settings.h"
 #include "numlib/mathrules.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 namespace {

@@ -13,7 +13,7 @@
 #include "dist/dispatch.h"
 #include "dist/quantile.h"
 #include "numlib/mathrules.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 namespace {

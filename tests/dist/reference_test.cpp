@@ -17,7 +17,7 @@
 
 #include "dist/dispatch.h"
 #include "numlib/mathrules.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 namespace {

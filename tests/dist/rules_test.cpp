@@ -14,7 +14,7 @@
 #include "dist/formulas.h"
 #include "dist/rules.h"
 #include "numlib/mathrules.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "dist/special.h"
 #include "numlib/mathrules.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 namespace {

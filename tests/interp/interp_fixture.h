@@ -21,7 +21,7 @@
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 

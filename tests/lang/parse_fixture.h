@@ -20,7 +20,7 @@
 #include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 

@@ -12,7 +12,7 @@
 #include <limits>
 #include <string>
 
-#include "numlib/specfun_fixture.h"
+#include "numlib/special_functions_fixture.h"
 
 namespace tav {
 namespace {
@@ -26,8 +26,8 @@ class MathRules : public ::testing::Test {
   void SetUp() override { INIT_MATH(); }
 };
 
-using specfun_test::LITERAL_REGEX;
-using specfun_test::STDOUT_TO_STDERR;
+using special_functions_test::LITERAL_REGEX;
+using special_functions_test::STDOUT_TO_STDERR;
 
 // The whole report line of a math error at the empty source position.
 std::string MATH_REPORT(const std::string& message) {

@@ -3,10 +3,10 @@
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/ulp.hpp>
 
-#include "numlib/specfun_fixture.h"
+#include "numlib/special_functions_fixture.h"
 
 namespace tav {
-namespace specfun_test {
+namespace special_functions_test {
 namespace {
 
 namespace bm = boost::math;
@@ -226,5 +226,5 @@ TEST_F(SpecFunBeta, FUpperTail) {
 }
 
 }  // namespace
-}  // namespace specfun_test
+}  // namespace special_functions_test
 }  // namespace tav

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 

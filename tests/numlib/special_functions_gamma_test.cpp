@@ -5,10 +5,10 @@
 
 #include <complex>
 
-#include "numlib/specfun_fixture.h"
+#include "numlib/special_functions_fixture.h"
 
 namespace tav {
-namespace specfun_test {
+namespace special_functions_test {
 namespace {
 
 namespace bm = boost::math;
@@ -259,5 +259,5 @@ TEST_F(SpecFunGamma, ComplexZeta) {
 }
 
 }  // namespace
-}  // namespace specfun_test
+}  // namespace special_functions_test
 }  // namespace tav

@@ -6,10 +6,10 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/ulp.hpp>
 
-#include "numlib/specfun_fixture.h"
+#include "numlib/special_functions_fixture.h"
 
 namespace tav {
-namespace specfun_test {
+namespace special_functions_test {
 namespace {
 
 namespace bm = boost::math;
@@ -296,5 +296,5 @@ TEST_F(SpecFunProb, VonMisesBothBranches) {
 }
 
 }  // namespace
-}  // namespace specfun_test
+}  // namespace special_functions_test
 }  // namespace tav

@@ -14,10 +14,10 @@
 #include "driver/fatal.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
-namespace specfun_test {
+namespace special_functions_test {
 
 class SpecFunTest : public ::testing::Test {
  protected:
@@ -86,5 +86,5 @@ inline ::testing::AssertionResult REL_NEAR(double got, long double want, double 
 // the exponential turns that absolute error of L into a relative one.
 inline double EXP_OF_LOGS_ERROR(double size) { return 2.5e-16 * size; }
 
-}  // namespace specfun_test
+}  // namespace special_functions_test
 }  // namespace tav

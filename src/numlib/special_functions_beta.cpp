@@ -1,12 +1,12 @@
 // Beta family: the beta function, the regularized incomplete beta function
 // and its complement, its inverse, and the Student and F distribution
 // functions and quantiles built on them.
-// Calls: numlib/specfun (LNGAMMA), numlib/mathrules (checks, constants).
+// Calls: numlib/special_functions (LNGAMMA), numlib/mathrules (checks, constants).
 // State: none.
 #include <cmath>
 #include <cstdio>
 
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 

@@ -1,9 +1,9 @@
 #include <boost/math/special_functions/bessel.hpp>
 
-#include "numlib/specfun_fixture.h"
+#include "numlib/special_functions_fixture.h"
 
 namespace tav {
-namespace specfun_test {
+namespace special_functions_test {
 namespace {
 
 namespace bm = boost::math;
@@ -111,5 +111,5 @@ TEST_F(SpecFunBessel, IntegerOrdersYAndK) {
 }
 
 }  // namespace
-}  // namespace specfun_test
+}  // namespace special_functions_test
 }  // namespace tav

@@ -5,7 +5,7 @@
 // State: none.
 #include <cmath>
 
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 

@@ -1,12 +1,12 @@
 // Probability functions: the normal distribution function and its inverse,
 // the error functions, the chi-square distribution function and quantile,
 // the bivariate normal, and the von Mises distribution function.
-// Calls: numlib/specfun (LNGAMMA, IGAMMA, IGAMMAC), numlib/mathrules
+// Calls: numlib/special_functions (LNGAMMA, IGAMMA, IGAMMAC), numlib/mathrules
 // (checks, PWR, constants).
 // State: none.
 #include <cmath>
 
-#include "numlib/specfun.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 
