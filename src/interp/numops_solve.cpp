@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interp/numops.h"
+#include "numlib/brent_step.h"
 #include "numlib/mathrules.h"
 
 namespace tav {
@@ -21,11 +22,6 @@ constexpr int32_t NTAB = 10;
 constexpr double CON = 1.4;
 constexpr double CON2 = CON * CON;
 constexpr double SAFE = 2.0;
-
-// |magnitude| with the sign of the sign argument (plus for zero).
-double WITH_SIGN(double magnitude, double sign) {
-  return sign >= 0 ? std::fabs(magnitude) : -std::fabs(magnitude);
-}
 
 }  // namespace
 
@@ -149,73 +145,18 @@ double SOLVEZERO(double left, double right, const REAL_BODY& body, int32_t maxit
 
 double SOLVEMIN(double ax, double bx, double cx, const REAL_BODY& body, int32_t maxiter,
                 double tol) {
-  double a = std::fmin(ax, cx);
-  double b = std::fmax(ax, cx);
-  double x = bx;
-  double w = bx;
-  double v = bx;
-  double d = 0;
-  double e = 0;
-  double fx = EVAL_AT(body, x);
-  double fw = fx;
-  double fv = fx;
+  BRENT_STEP brent(std::fmin(ax, cx), std::fmax(ax, cx), bx, EVAL_AT(body, bx));
   for (int32_t iteration = 1; iteration <= maxiter; ++iteration) {
-    double xm = (a + b) / 2;
-    double tol1 = tol * std::fabs(x) + LARGE_ZERO;
-    double tol2 = 2 * tol1;
-    if (std::fabs(x - xm) <= tol2 - (b - a) / 2) {
-      *body.X = x;
-      return x;
+    if (brent.CONVERGED(tol, LARGE_ZERO)) {
+      *body.X = brent.X;
+      return brent.X;
     }
-    bool parabolic = false;
-    if (std::fabs(e) > tol1) {
-      double r = (x - w) * (fx - fv);
-      double q = (x - v) * (fx - fw);
-      double p = (x - v) * q - (x - w) * r;
-      q = 2 * (q - r);
-      if (q > 0) p = -p;
-      q = std::fabs(q);
-      double etemp = e;
-      e = d;
-      if (std::fabs(p) < std::fabs(q * etemp / 2) && q * (a - x) < p && p < q * (b - x)) {
-        d = p / q;
-        double u = x + d;
-        if (u - a < tol2 || b - u < tol2) d = WITH_SIGN(tol1, xm - x);
-        parabolic = true;
-      }
-    }
-    if (!parabolic) {
-      e = x >= xm ? a - x : b - x;
-      d = BRENT_MAGIC * e;
-    }
-    double u = std::fabs(d) >= tol1 ? x + d : x + WITH_SIGN(tol1, d);
-    double fu = EVAL_AT(body, u);
-    if (fu <= fx) {
-      if (u >= x) a = x;
-      else b = x;
-      v = w;
-      fv = fw;
-      w = x;
-      fw = fx;
-      x = u;
-      fx = fu;
-    } else {
-      if (u < x) a = u;
-      else b = u;
-      if (fu <= fw || w == x) {
-        v = w;
-        fv = fw;
-        w = u;
-        fw = fu;
-      } else if (fu <= fv || v == x || v == w) {
-        v = u;
-        fv = fu;
-      }
-    }
+    double u = brent.NEXT(BRENT_MAGIC);
+    brent.ACCEPT(u, EVAL_AT(body, u));
   }
-  *body.X = x;
+  *body.X = brent.X;
   std::fputs("Warning FINDMIN reached maximum iterations\n", stdout);
-  return x;
+  return brent.X;
 }
 
 }  // namespace tav

@@ -17,6 +17,7 @@
 #include "lang/symbols/settings.h"
 #include "model/objective.h"
 #include "model/runstate.h"
+#include "numlib/brent_step.h"
 #include "numlib/dates.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
@@ -30,9 +31,6 @@ namespace {
 
 // Trace level from which the bounded objective reports a violated bound.
 constexpr int32_t BOUNDS_TRACE_LEVEL = 6;
-
-// x with the sign of s (a zero s counts as positive).
-double WITH_SIGN(double x, double s) { return s >= 0 ? std::fabs(x) : -std::fabs(x); }
 
 std::string RESTART_TEXT(uint16_t NP, const REAL_REFS& P) {
   std::string text;
@@ -159,60 +157,16 @@ double DIRECTION_FUNC(double X, uint16_t NP, const REAL_REFS& PA, std::vector<do
 double BRENT(double AX, double BX, double CX, double TOL, double& XMIN, const REAL_REFS& PA,
              std::vector<double>& XT, const std::vector<double>& XI, uint16_t IDX,
              uint16_t NDIM, int32_t& EVALS, const int32_t& MAXEVALS, MODEL_TYPE* M) {
-  double a = std::min(AX, CX);
-  double b = std::max(AX, CX);
-  double x = BX, w = BX, v = BX;
-  double d = 0, e = 0;
-  double fx = LINE_OBJECTIVE(x, PA, XT, XI, IDX, NDIM, EVALS, M);
-  double fw = fx, fv = fx;
+  BRENT_STEP brent(std::min(AX, CX), std::max(AX, CX), BX,
+                   LINE_OBJECTIVE(BX, PA, XT, XI, IDX, NDIM, EVALS, M));
   for (int32_t iter = 1; iter <= BRENT_ITS; ++iter) {
-    double xm = 0.5 * (a + b);
-    double tol1 = TOL * std::fabs(x) + LARGE_ZERO;
-    double tol2 = 2 * tol1;
-    if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) break;
-    bool golden = true;
-    if (std::fabs(e) > tol1) {
-      double r = (x - w) * (fx - fv);
-      double q = (x - v) * (fx - fw);
-      double p = (x - v) * q - (x - w) * r;
-      q = 2 * (q - r);
-      if (q > 0) p = -p;
-      q = std::fabs(q);
-      double etemp = e;
-      e = d;
-      if (std::fabs(p) < std::fabs(q * etemp / 2) && q * (a - x) < p && p < q * (b - x)) {
-        d = p / q;
-        double u = x + d;
-        if (u - a < tol2 || b - u < tol2) d = WITH_SIGN(tol1, xm - x);
-        golden = false;
-      }
-    }
-    if (golden) {
-      e = x >= xm ? a - x : b - x;
-      d = BRENT_MAGIC * e;
-    }
-    double u = std::fabs(d) >= tol1 ? x + d : x + WITH_SIGN(tol1, d);
-    double fu = LINE_OBJECTIVE(u, PA, XT, XI, IDX, NDIM, EVALS, M);
-    if (fu <= fx) {
-      if (u >= x) a = x;
-      else b = x;
-      v = w, fv = fw;
-      w = x, fw = fx;
-      x = u, fx = fu;
-    } else {
-      if (u < x) a = u;
-      else b = u;
-      if (fu <= fw || w == x) {
-        v = w, fv = fw;
-        w = u, fw = fu;
-      } else if (fu <= fv || v == x || v == w) {
-        v = u, fv = fu;
-      }
-    }
+    if (brent.CONVERGED(TOL, LARGE_ZERO)) break;
+    double u = brent.NEXT(BRENT_MAGIC);
+    brent.ACCEPT(u, LINE_OBJECTIVE(u, PA, XT, XI, IDX, NDIM, EVALS, M));
     if (EVALS >= MAXEVALS) break;
   }
-  XMIN = x;
-  return fx;
+  XMIN = brent.X;
+  return brent.FX;
 }
 
 }  // namespace tav
