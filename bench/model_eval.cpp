@@ -4,7 +4,6 @@
 // computes the same log-likelihood at tav's estimates.  Prints both costs in
 // nanoseconds per observation, their ratio, and the two log-likelihoods.
 #include <unistd.h>
-
 #include <ctime>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
+#include "driver/startup.h"
 #include "model/objective.h"
 #include "model/optim/common.h"
 

@@ -1,18 +1,18 @@
 // Distribution dispatch: the formula table (one row per catalogue
 // distribution, aliases sharing their target's functions), the four-time-point
 // likelihood and the debugging lines.
-// Calls: dist/formulas, dist/special, lang/symbols/catalog,
-// lang/symbols/settings (DEBUG), numlib/numtext, driver/fatal.
+// Calls: dist/formulas, dist/special_likelihoods, catalog/catalog,
+// base/settings (DEBUG), numlib/numtext, base/fatal.
 // State: none.
 #include "dist/dispatch.h"
 
 #include <cstdio>
 #include <string>
 
+#include "base/fatal.h"
+#include "base/settings.h"
 #include "dist/formulas.h"
-#include "dist/special.h"
-#include "driver/fatal.h"
-#include "lang/symbols/settings.h"
+#include "dist/special_likelihoods.h"
 #include "numlib/numtext.h"
 
 namespace tav {
@@ -212,7 +212,7 @@ void DEBUG_RESULT_LINE(DF_TYPE df, double result, double left, double right) {
 
 double FOUR_TIME_POINT(bool discrete, DF_TYPE df, double tmin, double tmax, int ntimes, double t1,
                        double t2, double t3, double t4, const double* p_in, double h) {
-  if (DEBUG >= 50) {
+  if (DEBUG >= TRACE_DIST_ARGS) {
     const double times[4] = {t1, t2, t3, t4};
     DF_DEBUG1(df, ntimes, times, p_in);
   }
@@ -251,7 +251,7 @@ double FOUR_TIME_POINT(bool discrete, DF_TYPE df, double tmin, double tmax, int 
       result = ntimes >= 3 ? a / (left - right) : a;
     }
   }
-  if (DEBUG >= 26) DEBUG_RESULT_LINE(df, result, left, right);
+  if (DEBUG >= TRACE_DIST_RESULTS) DEBUG_RESULT_LINE(df, result, left, right);
   return result;
 }
 
@@ -309,7 +309,7 @@ double LIK_DISC4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1,
 // LIK_4TNP have no log-space counterpart.
 bool LN_LIK_4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1, double t2,
                  const double* p, double h, double& ln) {
-  if (ntimes > 2 || DEBUG >= 26) return false;
+  if (ntimes > 2 || DEBUG >= TRACE_DIST_RESULTS) return false;
   if (t1 < tmin || t1 > tmax || ISANINF(t1)) return false;
   bool exact = ntimes < 2 || t2 == t1;
   if (!exact && !ISINF(t2)) return false;

@@ -5,16 +5,16 @@
 // its log where that is taken without the value, and the
 // likelihood of a distribution term once its arguments are evaluated
 // (`DF_LIKELIHOOD`, special-purpose laws included).
-// Calls: dist/formulas, dist/special, lang/symbols/catalog (shape facts,
-// SET_MIN_MAX_T), lang/symbols/settings (DEBUG), numlib/numtext (debugging
-// lines), driver/fatal.
+// Calls: dist/formulas, dist/special_likelihoods, catalog/catalog (shape facts,
+// SET_MIN_MAX_T), base/settings (DEBUG), numlib/numtext (debugging
+// lines), base/fatal.
 // State: none; debugging lines go to standard output when DEBUG asks.
 #pragma once
 
 #include <cstdint>
 
+#include "catalog/catalog.h"
 #include "dist/rules.h"
-#include "lang/symbols/catalog.h"
 
 namespace tav {
 

@@ -1,7 +1,7 @@
 // Quantile solving: the truncated, hazard-adjusted target probability, the
 // closed forms, Brent's method on the survival function, and the integer
 // search for discrete laws.
-// Calls: dist/dispatch, dist/formulas, numlib/mathrules, driver/fatal.
+// Calls: dist/dispatch, dist/formulas, numlib/mathrules, base/fatal.
 // State: none.
 #include "dist/quantile.h"
 
@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/fatal.h"
 #include "dist/dispatch.h"
 #include "dist/formulas.h"
-#include "driver/fatal.h"
 
 namespace tav {
 

@@ -1,14 +1,14 @@
 // Quantiles of catalogue distributions: the closed forms, the numerical
 // solution of S(x) = target for the others, the smallest whole value for
 // discrete laws, all under a hazard multiplier and a truncation window.
-// Calls: dist/dispatch, dist/formulas, numlib/mathrules, driver/fatal.
+// Calls: dist/dispatch, dist/formulas, numlib/mathrules, base/fatal.
 // State: none; a numerical search that runs out of iterations prints its
 // warning on standard output.
 #pragma once
 
 #include <cstdint>
 
-#include "lang/symbols/catalog.h"
+#include "catalog/catalog.h"
 
 namespace tav {
 

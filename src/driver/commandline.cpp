@@ -1,13 +1,14 @@
+// The command line: options, usage text, header (see commandline.h).
 #include "driver/commandline.h"
 
 #include <cstdio>
 #include <iostream>
 
-#include "driver/driver.h"
-#include "driver/fatal.h"
-#include "driver/help.h"
-#include "lang/limits.h"
-#include "lang/symbols/settings.h"
+#include "base/fatal.h"
+#include "base/limits.h"
+#include "base/settings.h"
+#include "driver/help/help.h"
+#include "driver/startup.h"
 #include "lang/symbols/symtab.h"
 #include "lang/valnum.h"
 #include "numlib/dates.h"
@@ -17,21 +18,14 @@
 
 namespace tav {
 
-std::vector<std::string> ARGV;
-int32_t ARGCOUNT = 0;
-int32_t COMMANDLINEEXE = 0;
-std::string INCLUDEPATH;
-bool QUIETMODE = false;
-
 namespace {
 
 // Number of process arguments after the program's own name.
 int32_t process_argument_count() { return static_cast<int32_t>(ARGV.size()) - 1; }
 
 // Argument i (0 is the running program's own name), or the empty argument
-// outside them. The index is 64-bit so that ARGSTRING's offset arithmetic
-// cannot overflow for extreme k.
-std::string argument(int64_t i) {
+// outside them.
+std::string argument(int32_t i) {
   return (i >= 0 && i <= process_argument_count()) ? ARGV[i] : std::string();
 }
 
@@ -101,10 +95,6 @@ void ask_for_program_file() {
 
 }  // namespace
 
-std::string ARGSTRING(int32_t k) {
-  return argument(static_cast<int64_t>(process_argument_count()) - ARGCOUNT + k);
-}
-
 std::string NUMBER_REPORT(const std::string& text) {
   VALNUM_RESULT v = VALNUM(text);
   std::string report = "\"" + text + "\" is ";
@@ -156,14 +146,9 @@ std::string HEADER_LINE() {
       "Usage: tav -pn n1 n2 . . . .",
       "  parses n's and returns values and type",
   };
-  for (const char* line : lines) {
-    if (line == nullptr) {
-      std::printf("Error: %s\n", message.c_str());
-    } else {
-      std::printf("%s\n", line);
-    }
-  }
-  TAV_EXIT(EXIT_ERROR);
+  std::string report;
+  for (const char* line : lines) report += (line == nullptr ? "Error: " + message : line) + std::string("\n");
+  STOP_ON_ERROR(report);
 }
 
 void DO_COMMANDLINE() {

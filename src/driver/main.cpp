@@ -2,10 +2,9 @@
 // deep recursion in user programs and in the parser ends in tav's own limit
 // error rather than a segmentation fault.
 #include <pthread.h>
-
 #include <cstdio>
 
-#include "driver/driver.h"
+#include "driver/startup.h"
 
 namespace {
 

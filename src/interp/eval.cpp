@@ -2,21 +2,21 @@
 // subscripts, conditional expressions, expressions carrying statements, and
 // user-function calls with their argument binding.  Intrinsic functions go to
 // the per-type dispatchers of ifn_*.cpp, the distribution kinds to
-// dist/nodes, the numerical operators to interp/numops.
+// interp/distnodes, the numerical operators to interp/numops.
 #include "interp/eval.h"
 
 #include <cstdio>
 #include <string>
 
-#include "dist/nodes.h"
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
+#include "interp/distnodes.h"
 #include "interp/exec.h"
+#include "interp/forms.h"
 #include "interp/ifn.h"
+#include "interp/likelihood.h"
 #include "interp/numops.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
-#include "model/forms.h"
-#include "model/likelihood.h"
 #include "numlib/numtext.h"
 
 namespace tav {
@@ -143,7 +143,7 @@ const FUNC_REC* CHOSEN_VALUE(const FUNC_REC* node) {
 
 void RUN_EMBEDDED(const STATEMENT_TYPE* list) { RUN_STATEMENTS(list, false); }
 
-// The trace of DEBUG > 10: the kind of each node the real and complex
+// The trace of TRACE_NODES: the kind of each node the real and complex
 // evaluators computed, and the function or distribution it names.
 void TRACE_NODE(const FUNC_REC* node) {
   std::printf("%s\n", KIND_NAME(node));
@@ -327,19 +327,6 @@ int32_t GET_IDX(const FUNC_REC* node) {
   return static_cast<int32_t>(index);
 }
 
-void ADD_FORMAL_ARRAY_SUB(SUBDEF_TYPE*& subdef, int32_t lo, int32_t hi) {
-  int32_t old_dims = subdef == nullptr ? 0 : subdef->NDIMS;
-  SUBDEF_TYPE* grown = NEW_SUBDEF(old_dims + 1);
-  for (int32_t d = 0; d < old_dims; ++d) {
-    grown->LOW[d] = subdef->LOW[d];
-    grown->HI[d] = subdef->HI[d];
-  }
-  grown->LOW[old_dims] = lo;
-  grown->HI[old_dims] = hi;
-  if (subdef != nullptr) FREE_SUBDEF(subdef);
-  subdef = grown;
-}
-
 // ---- User functions ----
 
 void PASS_U_ARGUMENTS(const STATEMENT_TYPE* definition, const FUNC_REC* call) {
@@ -446,7 +433,7 @@ int32_t IFUNC(const FUNC_REC* node) {
 // Without the node trace the node's evaluation is the last thing done, so
 // the likelihood's nodes chain through tail calls.
 double RFUNC_DISPATCH(const FUNC_REC* node) {
-  if (DEBUG > 10) [[unlikely]] {
+  if (DEBUG >= TRACE_NODES) [[unlikely]] {
     double value = RFUNC_NODE(node);
     TRACE_NODE(node);
     return value;
@@ -458,7 +445,7 @@ double RFUNC_DISPATCH(const FUNC_REC* node) {
 }
 
 bool PREPARE_COLUMN_READ(const FUNC_REC* node, COLUMN_READ& column) {
-  if (node->FUNC != P_IDENT || node->FTYPE != S_REAL_ || !node->ARG.empty() || DEBUG > 10)
+  if (node->FUNC != P_IDENT || node->FTYPE != S_REAL_ || !node->ARG.empty() || DEBUG >= TRACE_NODES)
     return false;
   const SYM_ENTRY_TYPE* v = node->V;
   if (v->STYPE != S_REAL_ || v->SUBDEF != nullptr || !IS_DATA(v) || DATA_SQUASH) return false;
@@ -471,7 +458,7 @@ bool PREPARE_COLUMN_READ(const FUNC_REC* node, COLUMN_READ& column) {
 
 COMPLEX CXFUNC(const FUNC_REC* node) {
   COMPLEX value = CXFUNC_NODE(node);
-  if (DEBUG > 10) [[unlikely]]
+  if (DEBUG >= TRACE_NODES) [[unlikely]]
     TRACE_NODE(node);
   return value;
 }

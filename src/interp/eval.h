@@ -5,7 +5,7 @@
 // functions with their argument binding.  Intrinsic functions are computed
 // through the per-family dispatchers of interp/ifn.h.
 // Calls: interp/exec (statement lists, recursion depth), interp/ifn*,
-// lang/symbols/symtab (values, activations), driver/fatal.
+// lang/symbols/symtab (values, activations), base/fatal.
 // State: none of its own; it changes activation records (around user calls)
 // and whatever embedded statements change.
 #pragma once
@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "lang/limits.h"
+#include "base/limits.h"
 #include "lang/nodes.h"
 #include "lang/statements.h"
 #include "lang/symbols/symtab.h"
@@ -61,7 +61,7 @@ double RFUNC_DISPATCH(const FUNC_REC* node);
 // every other node, and every node while DEBUG traces nodes, goes through
 // RFUNC_DISPATCH.
 inline double RFUNC(const FUNC_REC* node) {
-  if (node->FUNC == P_IDENT && node->FTYPE == S_REAL_ && node->ARG.empty() && DEBUG <= 10) {
+  if (node->FUNC == P_IDENT && node->FTYPE == S_REAL_ && node->ARG.empty() && DEBUG < TRACE_NODES) {
     const SYM_ENTRY_TYPE* v = node->V;
     if (v->STYPE == S_REAL_ && v->SUBDEF == nullptr) return GET_R_VALUE(v, 1);
   }
@@ -128,9 +128,6 @@ inline int32_t ELEMENT_COUNT(const SYM_ENTRY_TYPE* v) {
 void COPY_ELEMENT(void* storage, SYM_TYPE type, int32_t k, const SYM_ENTRY_TYPE* source,
                   int32_t j);
 
-// Appends the dimension lo..hi as the last dimension of a descriptor,
-// creating a one-dimensional descriptor when there is none.
-void ADD_FORMAL_ARRAY_SUB(SUBDEF_TYPE*& subdef, int32_t lo, int32_t hi);
 
 // Text of a value as every writer of the language shows it: integers in
 // plain decimal, reals with REALWIDTH and REALDECIMALS, complex values with

@@ -12,17 +12,17 @@
 #include <cstdio>
 #include <string>
 
-#include "data/datareader.h"
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/limits.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
+#include "interp/datareader.h"
 #include "interp/eval.h"
 #include "interp/ifn.h"
+#include "interp/model_hooks.h"
 #include "interp/plotexec.h"
 #include "interp/plotfiles.h"
 #include "interp/procs.h"
-#include "lang/limits.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
-#include "model/driver.h"
 
 namespace tav {
 
@@ -242,7 +242,7 @@ XRESULT EXECUTE_STATEMENT(const STATEMENT_TYPE* st) {
     case ST_EXIT: TRACE(st->LINENO, ": EXIT"); return X_EXIT;
     case ST_CALL_USERPROC: return EXECUTE_CALLUPROC(st);
     case ST_DATA: READDATA(st->D); return X_OK_;
-    case ST_MODEL: DOMODEL(st->M); return X_OK_;
+    case ST_MODEL: MODEL_HOOKS.RUN_MODEL(st->M); return X_OK_;
     case ST_PLOT: return EXECUTE_PLOT(st->PRESTR, st->S_PLOT, st->LINENO);
     case ST_MULTIPLOT: return EXECUTE_MULTIPLOT(st->MPX, st->MPY, st->S_MP, st->LINENO);
     case ST_CURVE: return EXECUTE_CURVE(st->CU, st->LINENO);

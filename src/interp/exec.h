@@ -6,14 +6,14 @@
 // expression for the calculator modes.
 // Calls: interp/eval (expressions, argument binding), interp/procs
 // (intrinsic procedures), lang/symbols/symtab, platform/os (clock),
-// driver/fatal.
+// base/fatal.
 // State: the user-routine call depth and its limit (below); the error
 // position ERR and the profiling built-ins it writes.
 #pragma once
 
 #include <cstdint>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
 #include "lang/nodes.h"
 #include "lang/statements.h"
 #include "lang/symbols/symtab.h"

@@ -3,7 +3,7 @@
 // parameter test, integer conversion of reals, the string library and the
 // system functions).
 // Calls: interp/eval (arguments), numlib/* (the routines behind each
-// function), platform/* (the system functions), driver/fatal.
+// function), platform/* (the system functions), base/fatal.
 // State: the last random seed applied (LASTSEED, ifn_common.cpp); the
 // directory search of FINDFIRST/FINDNEXT is the platform's one search.
 #pragma once
@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog.h"
 #include "interp/eval.h"
 #include "lang/nodes.h"
-#include "lang/symbols/catalog.h"
 
 namespace tav {
 

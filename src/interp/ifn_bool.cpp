@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
 #include "interp/ifn.h"
 #include "numlib/dates.h"
 #include "platform/os.h"

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
 #include "interp/ifn.h"
-#include "lang/symbols/settings.h"
-#include "model/runstate.h"
+#include "interp/model_hooks.h"
 #include "numlib/numtext.h"
 #include "numlib/random.h"
 

@@ -3,9 +3,9 @@
 // random draws, and the real-only functions, which get imaginary part 0.
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
 #include "interp/ifn.h"
-#include "lang/symbols/settings.h"
 #include "numlib/random.h"
 #include "numlib/special_functions.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
 #include "interp/ifn.h"
 #include "lang/valnum.h"
 #include "numlib/dates.h"

@@ -5,12 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "base/fatal.h"
+#include "base/settings.h"
 #include "dist/formulas.h"
-#include "driver/fatal.h"
+#include "interp/forms.h"
 #include "interp/ifn.h"
+#include "interp/model_hooks.h"
 #include "lang/valnum.h"
-#include "lang/symbols/settings.h"
-#include "model/forms.h"
 #include "numlib/dates.h"
 #include "numlib/numtext.h"
 #include "numlib/random.h"
@@ -237,7 +238,7 @@ double REAL_FUNCTION(const FUNC_REC* node) {
     case IFN_PUT: return PUT_REAL(node);
     case IFN_LUNARPHASE: return MOONPHASE(IFUNC(A(node, 1)));
     // Model-related.
-    case IFN_SETRANSFORM: return SETRANSFORM(A(node, 1));
+    case IFN_SETRANSFORM: return MODEL_HOOKS.SETRANSFORM(A(node, 1));
     case IFN_STRING2REAL: return STRING_TO_REAL(node);
     case IFN_VMAX:
     case IFN_VMIN:

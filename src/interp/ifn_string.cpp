@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
 #include "interp/ifn.h"
 #include "numlib/dates.h"
 #include "numlib/numtext.h"
@@ -190,12 +190,7 @@ bool MATCH_STRING(std::string_view pattern, std::string_view text, bool contains
   return FIND_FROM(text, pattern, 0, true) != std::string_view::npos || pattern.empty();
 }
 
-void STR_ERROR(const std::string& message) {
-  std::printf("Error (string lib): %s\n", message.c_str());
-  std::fflush(stdout);
-  ERRAPP();
-  TAV_EXIT(EXIT_ERROR);
-}
+void STR_ERROR(const std::string& message) { STOP_ON_ERROR("Error (string lib): " + message + "\n"); }
 
 // ---- The dispatchers ----
 

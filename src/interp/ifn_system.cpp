@@ -5,17 +5,18 @@
 // answers into language values.  None stops the run when the operating
 // system fails; each returns its plain failure value.
 // Calls: platform/env, platform/files, platform/os, platform/paths,
-// platform/process, interp/files (the end-of-file test of a file record),
+// platform/process, interp/textfiles (the end-of-file test of a file record),
 // driver/commandline (the program arguments), lang/symbols (TAVFILE).
 // State: none; the directory search of FINDFIRST and FINDNEXT is the
 // platform's one search record, FINDREC, which FINDQUIT also reaches.
 #include <cstdio>
 #include <string>
 
-#include "driver/commandline.h"
-#include "interp/files.h"
+#include "base/cmdargs.h"
 #include "interp/ifn.h"
+#include "interp/textfiles.h"
 #include "lang/symbols/symtab.h"
+#include "numlib/dates.h"
 #include "platform/env.h"
 #include "platform/files.h"
 #include "platform/os.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/dataprocs.h"
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
+#include "interp/dataprocs.h"
 #include "interp/ifn.h"
-#include "lang/symbols/settings.h"
 #include "numlib/special_functions.h"
 
 namespace tav {

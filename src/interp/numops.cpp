@@ -3,7 +3,7 @@
 // integration rule, and the sums and products over an integer range.
 // Calls: interp/eval (RFUNC, IFUNC), interp/exec (the recursion limit),
 // interp/numops_integrate, interp/numops_solve, lang/symbols (storage,
-// settings), numlib/numtext, driver/fatal.
+// settings), numlib/numtext, base/fatal.
 // State: none; the observation index is set back when an operator returns.
 #include "interp/numops.h"
 
@@ -12,9 +12,9 @@
 #include <limits>
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "catalog/catalog.h"
 #include "interp/exec.h"
-#include "lang/symbols/catalog.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"

@@ -5,16 +5,16 @@
 // writing points into the bound variable's storage and evaluating the body
 // with RFUNC as often as its algorithm needs.
 // Calls: interp/eval (RFUNC, IFUNC), lang/symbols (storage, settings),
-// numlib/mathrules, numlib/numtext (traces and warnings), driver/fatal.
+// numlib/mathrules, numlib/numtext (traces and warnings), base/fatal.
 // State: none between operator evaluations; the trapezoid stage value lives
 // for one Simpson integration, the Romberg and Ridders tables for one call.
 #pragma once
 
 #include <cstdint>
 
+#include "base/settings.h"
 #include "interp/eval.h"
 #include "lang/nodes.h"
-#include "lang/symbols/settings.h"
 
 namespace tav {
 

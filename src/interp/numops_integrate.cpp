@@ -2,7 +2,7 @@
 // closed and open extended rules, Romberg, and the adaptive Newton-Cotes
 // quadrature QUANC8.  Each checks the point count it depends on.
 // Calls: interp/eval (through EVAL_AT), numlib/mathrules, numlib/numtext,
-// driver/fatal.
+// base/fatal.
 // State: none; the trapezoid stage value belongs to the Simpson call in
 // progress, the Romberg table to its call.
 #include <cmath>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/limits.h"
 #include "interp/numops.h"
-#include "lang/limits.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
 

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
 #include "interp/eval.h"
-#include "interp/files.h"
 #include "interp/ifn.h"
 #include "interp/plotfiles.h"
-#include "lang/symbols/settings.h"
+#include "interp/textfiles.h"
 #include "lang/symbols/symtab.h"
 #include "platform/os.h"
 #include "platform/process.h"

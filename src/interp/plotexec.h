@@ -3,10 +3,10 @@
 // program on it.  The curves themselves, the data files and the grid
 // positions are interp/plotfiles.
 // Calls: interp/plotfiles, interp/exec (the bodies), interp/eval (the
-// statements' expressions), interp/files (FPLOT), lang/symbols (PLOTFILENAME,
+// statements' expressions), interp/textfiles (FPLOT), lang/symbols (PLOTFILENAME,
 // PLOTINIT, MULTIPLOTINIT, MPLOTXSCALE, MPLOTYSCALE, GNUPLOT, DEBUG_EXEC),
 // platform/process (FIND_PROGRAM, RUN_PROGRAM), platform/os (environment),
-// driver/fatal.
+// base/fatal.
 // State: none of its own; CURPLOT and CURMPLOT of interp/plotfiles are
 // replaced for the duration of a body.
 #pragma once

@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "interp/eval.h"
-#include "interp/files.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
+#include "interp/textfiles.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/numtext.h"
 #include "platform/paths.h"

@@ -4,10 +4,10 @@
 // position of the next graph of a MULTIPLOT, and the CURVE statement's
 // writing of its using clause and its data file.  The PLOT and MULTIPLOT
 // statements install the plot records below around their bodies.
-// Calls: interp/files (FILE_STUFF, WRITE_FILE), interp/eval (curve
+// Calls: interp/textfiles (FILE_STUFF, WRITE_FILE), interp/eval (curve
 // expressions and ranges), lang/symbols (PLOTFILENAME, PLOTDATAFILENAME,
 // GNUPLOTINIT, MULTIPLOTINIT, INTERMPLOT, number formats),
-// platform/paths (STRIPEXTENSION), numlib/numtext, driver/fatal.
+// platform/paths (STRIPEXTENSION), numlib/numtext, base/fatal.
 // State: PLOTDATASERIAL, CURPLOT and CURMPLOT below.
 #pragma once
 

@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <string>
 
-#include "data/dataprocs.h"
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
+#include "interp/dataprocs.h"
 #include "interp/eval.h"
+#include "interp/forms.h"
+#include "interp/model_hooks.h"
 #include "interp/plotexec.h"
 #include "interp/plotfiles.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
-#include "model/forms.h"
 #include "platform/files.h"
 
 namespace tav {
@@ -74,7 +75,7 @@ void CALL_INTRINSIC_PROC(const STATEMENT_TYPE* statement) {
     case IPR_SLEEP: SLEEP_PROCEDURE(arguments); break;
     case IPR_HALT: HALT_PROCEDURE();
     case IPR_FINDQUIT: TAV_FINDQUIT(); break;
-    case IPR_PTRANSFORM: DO_PTRANSFORM(arguments); break;
+    case IPR_PTRANSFORM: MODEL_HOOKS.PTRANSFORM(arguments); break;
     case IPR_VSORT: DO_VSORT(arguments); break;
     case IPR_ARRAY2DATA: DO_ARRAYTODATA(arguments); break;
     case IPR_DATA2ARRAY: DO_DATATOARRAY(arguments); break;

@@ -2,21 +2,21 @@
 // (ST_CALLPROC) and the procedures themselves, in two families: text input
 // and output with the file procedures (procs_io.cpp) and the system
 // procedures — directories, dates and times, halting, sleeping, seeding,
-// symbol dumps (procs_system.cpp).  The data procedures are data/dataprocs;
+// symbol dumps (procs_system.cpp).  The data procedures are interp/dataprocs;
 // the plot-file procedures are not part of this build and stop in one place.
-// Calls: interp/eval (arguments), interp/files (file records), platform
-// (directories, clock, processes), data/dataprocs, lang/symbols, driver/fatal.
+// Calls: interp/eval (arguments), interp/textfiles (file records), platform
+// (directories, clock, processes), interp/dataprocs, lang/symbols, base/fatal.
 // State: none of its own.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "interp/files.h"
+#include "base/tavfile.h"
+#include "interp/textfiles.h"
 #include "lang/nodes.h"
 #include "lang/statements.h"
 #include "lang/symbols/symtab.h"
-#include "lang/symbols/tavfile.h"
 
 namespace tav {
 

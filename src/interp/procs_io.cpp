@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
 #include "interp/eval.h"
 #include "interp/procs.h"
-#include "lang/symbols/settings.h"
 #include "lang/valnum.h"
 
 namespace tav {

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
 #include "interp/eval.h"
 #include "interp/procs.h"
-#include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"

@@ -1,15 +1,16 @@
+// The expression parser: one function per grammar rule (see exprparse.h).
 #include "lang/exprparse.h"
 
 #include <cstdio>
 
-#include "driver/fatal.h"
-#include "lang/limits.h"
+#include "base/fatal.h"
+#include "base/limits.h"
+#include "base/permanent.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "lang/modelparse.h"
-#include "lang/permanent.h"
 #include "lang/scanner.h"
 #include "lang/stmtparse.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
 
 namespace tav {
 

@@ -7,7 +7,7 @@
 // applies to assignments and to the arguments of user routines.
 // Calls: lang/scanner, lang/stmtparse (statement lists inside expressions),
 // lang/modelparse (PARAM clauses), lang/symbols/symtab, catalog,
-// driver/help (the function page before an argument-type error).
+// driver/help/help (the function page before an argument-type error).
 // State: the literal counter UNIQ_TEMP, the shared time nodes DF_TIMEO and
 // DF_TIMEC, and the nesting depth of the parse (below).
 #pragma once

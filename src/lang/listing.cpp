@@ -1,11 +1,12 @@
+// The prefix listing of parsed expressions (see listing.h).
 #include "lang/listing.h"
 
 #include <cstdio>
 #include <string>
 
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "lang/statements.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/numtext.h"
 

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
+#include "base/permanent.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "lang/exprparse.h"
-#include "lang/permanent.h"
 #include "lang/scanner.h"
 #include "lang/stmtparse.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
 

@@ -1,13 +1,13 @@
 // The MODEL (and PMODEL) and DATA statements, and the PARAM and HAZARD
 // clauses of likelihood expressions: the model record with its parameters,
 // run list and reductions, the per-run result variables, and the parsed data
-// specification.  modelparse.cpp holds the MODEL statement and the parameter
+// description.  modelparse.cpp holds the MODEL statement and the parameter
 // clauses, modelparse_run.cpp the run list and the result variables,
 // modelparse_data.cpp the DATA statement.
 // Calls: lang/scanner, lang/exprparse (expressions, temporaries),
-// lang/stmtparse (statement lists), lang/symbols/symtab, interp/eval (FIELD
-// and LINE numbers are evaluated while parsing), interp/ifn (I_NAME for the
-// result-variable suffixes).
+// lang/stmtparse (statement lists), lang/symbols/symtab, lang/run_results
+// (the result-variable names), lang/parse_hooks (FIELD and LINE numbers are
+// evaluated while parsing).
 // State: the model being parsed and the model and run counters (below); the
 // current scope table changes while a MODEL statement is parsed.
 #pragma once
@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <string>
 
-#include "data/dataspec.h"
+#include "lang/datadesc.h"
+#include "lang/model.h"
 #include "lang/nodes.h"
 #include "lang/statements.h"
-#include "model/model.h"
 
 namespace tav {
 

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "interp/eval.h"
+#include "base/permanent.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "lang/exprparse.h"
 #include "lang/modelparse.h"
-#include "lang/permanent.h"
+#include "lang/parse_hooks.h"
 #include "lang/scanner.h"
 #include "lang/stmtparse.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
 
@@ -45,20 +45,20 @@ int32_t POSINTCONSTANT() {
                 SYM_TYPE_STR[e->FTYPE]);
   if (const SYM_ENTRY_TYPE* v = unknown_at_parse_time(e))
     SYNTAXERROR("FIELD or LINE number uses " + SYMNAME(v) + ", which has no value while parsing");
-  int32_t value = IFUNC(e);
+  int32_t value = PARSE_HOOKS.INTEGER_NOW(e);
   if (value < 1) SYNTAXERROR("Expected a positive constant instead of " + std::to_string(value));
   return value;
 }
 
 // [ LINE l ]
-int32_t LINESPEC() {
+int32_t LINE_CLAUSE() {
   if (NEXT() != _LINE) return 1;
   EATTOK();
   return POSINTCONSTANT();
 }
 
 // { KEEPIF b | DROPIF b }
-KEEP_TYPE* KEEPSPEC() {
+KEEP_TYPE* KEEP_CLAUSE() {
   KEEP_TYPE* first = nullptr;
   KEEP_TYPE* last = nullptr;
   for (STATE_TYPE t; (t = NEXT()) == _KEEP || t == _DROP;) {
@@ -76,7 +76,7 @@ KEEP_TYPE* KEEPSPEC() {
   return first;
 }
 
-// Points one of the INPUT_* built-ins at an array of the specification.  The
+// Points one of the INPUT_* built-ins at an array of the description.  The
 // built-in is created (a static constant array) when no symbol of that name
 // is visible; a program's own variable of that name is left alone.
 void bind_input_builtin(const char* name, SYM_TYPE type, void* storage, int32_t n) {
@@ -95,21 +95,21 @@ void bind_input_builtin(const char* name, SYM_TYPE type, void* storage, int32_t 
   sym->SUBDEF->HI[0] = n;
 }
 
-void GROW_DATA_ARRAY(int32_t n, DATA_VARS_TYPE* spec) {
+void GROW_DATA_ARRAY(int32_t n, DATA_VARS_TYPE* desc) {
   size_t size = static_cast<size_t>(n);
-  spec->NAME.resize(size, nullptr);
-  spec->IN_FIELD.resize(size, 0);
-  spec->ON_LINE.resize(size, 0);
-  spec->KEEPL.resize(size, nullptr);
-  spec->XFORM.resize(size, nullptr);
-  spec->STATS.resize(size, {});
-  bind_input_builtin("INPUT_NAME", S_POINTER, spec->NAME.data(), n);
-  bind_input_builtin("INPUT_FIELD", S_INTEGER, spec->IN_FIELD.data(), n);
-  bind_input_builtin("INPUT_LINE", S_INTEGER, spec->ON_LINE.data(), n);
+  desc->NAME.resize(size, nullptr);
+  desc->IN_FIELD.resize(size, 0);
+  desc->ON_LINE.resize(size, 0);
+  desc->KEEPL.resize(size, nullptr);
+  desc->XFORM.resize(size, nullptr);
+  desc->STATS.resize(size, {});
+  bind_input_builtin("INPUT_NAME", S_POINTER, desc->NAME.data(), n);
+  bind_input_builtin("INPUT_FIELD", S_INTEGER, desc->IN_FIELD.data(), n);
+  bind_input_builtin("INPUT_LINE", S_INTEGER, desc->ON_LINE.data(), n);
 }
 
-bool already_in(const DATA_VARS_TYPE* spec, const SYM_ENTRY_TYPE* sym) {
-  for (const SYM_ENTRY_TYPE* s : spec->NAME)
+bool already_in(const DATA_VARS_TYPE* desc, const SYM_ENTRY_TYPE* sym) {
+  for (const SYM_ENTRY_TYPE* s : desc->NAME)
     if (s == sym) return true;
   return false;
 }
@@ -118,19 +118,19 @@ bool already_in(const DATA_VARS_TYPE* spec, const SYM_ENTRY_TYPE* sym) {
 // read.  An existing data variable written FREQUENCY or FREQ is bound
 // instead, so one frequency variable serves every data space; returns
 // whether it was.
-bool ADDDATAVAR(const std::string& name, DATA_VARS_TYPE* spec) {
+bool ADDDATAVAR(const std::string& name, DATA_VARS_TYPE* desc) {
   SYM_ENTRY_TYPE* existing = FIND_SYM_P(name);
   bool frequency = name == "FREQUENCY" || name == "FREQ";
   if (existing != nullptr &&
-      (!frequency || !MATCH_SPECIAL(existing, SP_ISDATA) || already_in(spec, existing)))
+      (!frequency || !MATCH_SPECIAL(existing, SP_ISDATA) || already_in(desc, existing)))
     SYNTAXERROR(quoted(name) + " already exists.  It cannot be a DATA variable.");
-  if (spec->NUMBV_P == INT32_MAX) SYNTAXERROR("Too many DATA variables");
-  int32_t n = ++spec->NUMBV_P;
-  spec->COLS = n;
-  GROW_DATA_ARRAY(n, spec);
+  if (desc->NUMBV_P == INT32_MAX) SYNTAXERROR("Too many DATA variables");
+  int32_t n = ++desc->NUMBV_P;
+  desc->COLS = n;
+  GROW_DATA_ARRAY(n, desc);
   std::string index = std::to_string(n);
   if (existing != nullptr) {
-    spec->NAME[static_cast<size_t>(n - 1)] = existing;
+    desc->NAME[static_cast<size_t>(n - 1)] = existing;
     MODEL_TRACE("var # " + index + " " + quoted(name));
     return true;
   }
@@ -139,15 +139,15 @@ bool ADDDATAVAR(const std::string& name, DATA_VARS_TYPE* spec) {
   // The reader re-points the variable at its rows and columns; this first
   // cell stays allocated for the rest of the run.
   KEEP_FOREVER(sym->TP);
-  spec->NAME[static_cast<size_t>(n - 1)] = sym;
+  desc->NAME[static_cast<size_t>(n - 1)] = sym;
   MODEL_TRACE("created data var # " + index + " " + quoted(name));
   return false;
 }
 
 // x.SUM ... x.MAX: private cells holding +oo until the data are read.  A
 // bound frequency variable keeps the ones it has.
-void statistics_variables(DATA_VARS_TYPE* spec, size_t j, bool bound) {
-  const std::string name = SYMNAME(spec->NAME[j]);
+void statistics_variables(DATA_VARS_TYPE* desc, size_t j, bool bound) {
+  const std::string name = SYMNAME(desc->NAME[j]);
   for (int k = DSUM; k < DSTAT_END; ++k) {
     const std::string stat = name + "." + DSTATS_STR[k];
     SYM_ENTRY_TYPE* sym = bound ? FIND_SYM_P(stat) : nullptr;
@@ -156,20 +156,20 @@ void statistics_variables(DATA_VARS_TYPE* spec, size_t j, bool bound) {
       PUT_R_VALUE(sym, 1, NUMERICINFIN);
       KEEP_FOREVER(sym->TP);  // kept when the reader binds the cell to its column
     }
-    spec->STATS[j][static_cast<size_t>(k)] = sym;
+    desc->STATS[j][static_cast<size_t>(k)] = sym;
   }
 }
 
-void ADDDATASPEC(int32_t field, int32_t line, FUNC_PTR transform, KEEP_TYPE* keep,
-                 DATA_VARS_TYPE* spec, bool bound) {
-  size_t j = static_cast<size_t>(spec->NUMBV_P - 1);
-  spec->IN_FIELD[j] = field;
-  spec->ON_LINE[j] = line;
-  spec->KEEPL[j] = keep;
-  spec->XFORM[j] = transform;
-  if (line > spec->LINESPEROBS) spec->LINESPEROBS = line;
-  statistics_variables(spec, j, bound);
-  MODEL_TRACE("Setup " + SYMNAME(spec->NAME[j]) + " field " + std::to_string(field) + " line " +
+void ADD_DATA_FIELD(int32_t field, int32_t line, FUNC_PTR transform, KEEP_TYPE* keep,
+                 DATA_VARS_TYPE* desc, bool bound) {
+  size_t j = static_cast<size_t>(desc->NUMBV_P - 1);
+  desc->IN_FIELD[j] = field;
+  desc->ON_LINE[j] = line;
+  desc->KEEPL[j] = keep;
+  desc->XFORM[j] = transform;
+  if (line > desc->LINESPEROBS) desc->LINESPEROBS = line;
+  statistics_variables(desc, j, bound);
+  MODEL_TRACE("Setup " + SYMNAME(desc->NAME[j]) + " field " + std::to_string(field) + " line " +
               std::to_string(line));
   if (transform != nullptr)
     MODEL_TRACE(std::string("Added transform that begins ") + PART_INFO[transform->FUNC].NAME);
@@ -177,7 +177,7 @@ void ADDDATASPEC(int32_t field, int32_t line, FUNC_PTR transform, KEEP_TYPE* kee
 
 // name FIELD f [ LINE l ] [ = transform ] { KEEPIF b | DROPIF b }
 // name = expression { KEEPIF b | DROPIF b }
-void DATAVARLIST(DATA_VARS_TYPE* spec) {
+void DATAVARLIST(DATA_VARS_TYPE* desc) {
   while (NEXT() == _IDENT) {
     EATTOK();
     const std::string name = CURTOK.TEXT;
@@ -188,19 +188,19 @@ void DATAVARLIST(DATA_VARS_TYPE* spec) {
     if (NEXT() == _EQUAL) {
       EATTOK();
       PARSE_EXPR(transform);
-      bound = ADDDATAVAR(name, spec);
+      bound = ADDDATAVAR(name, desc);
     } else {
       MATCH(_FIELD);
-      bound = ADDDATAVAR(name, spec);
+      bound = ADDDATAVAR(name, desc);
       field = POSINTCONSTANT();
-      line = LINESPEC();
+      line = LINE_CLAUSE();
       if (NEXT() == _EQUAL) {
         EATTOK();
         PARSE_EXPR(transform);
       }
     }
-    KEEP_TYPE* keep = KEEPSPEC();
-    ADDDATASPEC(field, line, transform, keep, spec, bound);
+    KEEP_TYPE* keep = KEEP_CLAUSE();
+    ADD_DATA_FIELD(field, line, transform, keep, desc, bound);
     OPTCOMMA();
   }
 }
@@ -211,11 +211,11 @@ void DATAVARLIST(DATA_VARS_TYPE* spec) {
 void PARSE_DATA_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   MODEL_TRACE("== Begin DATA stmt");
   MATCH(_DATA);
-  DATA_VARS_TYPE* spec = NEW_PERMANENT<DATA_VARS_TYPE>();
-  DATAVARLIST(spec);
+  DATA_VARS_TYPE* desc = NEW_PERMANENT<DATA_VARS_TYPE>();
+  DATAVARLIST(desc);
   MATCH(_END);
   STATEMENT_PTR s = NEW_STATEMENT_NODE(first, last, ST_DATA, CURTOK.LINENUM, CURTOK.COLUMN);
-  s->D = spec;
+  s->D = desc;
   MODEL_TRACE("== End DATA stmt");
 }
 

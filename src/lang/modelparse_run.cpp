@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "interp/ifn.h"
+#include "base/limits.h"
+#include "base/settings.h"
 #include "lang/exprparse.h"
-#include "lang/limits.h"
 #include "lang/modelparse.h"
+#include "lang/run_results.h"
 #include "lang/scanner.h"
-#include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 
 namespace tav {
@@ -273,27 +273,18 @@ void declare_result_matrix(const std::string& name, int32_t n) {
 }
 
 void declare_run_variables(MODEL_TYPE* model, RUNLIST_TYPE* run) {
-  const std::string s = I_NAME(I_NAME("", model->NUMB), run->NUMB);
+  const std::string s = RUN_SUFFIX(model->NUMB, run->NUMB);
   SEMI_REDUCE_PARAMS(model, run->REDUC);
   int32_t free_params = 0;
   for (const MODEL_PARAM_TYPE* p : model->PARAMS) {
     if (p->CLASS == PARAM_REDUCED) continue;
     const std::string name = SYMNAME(p->P);
-    for (const char* suffix : {"", ".LOW", ".HIGH", ".START", ".UCI", ".LCI", ".SE"})
-      declare_result(name + suffix + s, S_REAL_);
+    for (const char* suffix : PARAM_RESULT_SUFFIX) declare_result(name + suffix + s, S_REAL_);
     ++free_params;
   }
   run->FREEP = free_params;
-  declare_result("LOGLIKELIHOOD" + s, S_REAL_);
-  declare_result("FREE_PARAMS" + s, S_INTEGER);
-  declare_result("DELTA_LL" + s, S_REAL_);
-  declare_result("ITERATIONS" + s, S_INTEGER);
-  declare_result("EVALS" + s, S_INTEGER);
-  declare_result("VCV_EVALS" + s, S_INTEGER);
-  declare_result("CI_EVALS" + s, S_INTEGER);
-  declare_result("INVERT_FLAG" + s, S_BOOL);
-  declare_result("CONVERGE_FLAG" + s, S_INTEGER);
-  declare_result_matrix("VCV" + s, free_params);
+  for (const RUN_RESULT_ROW& r : RUN_RESULT_INFO) declare_result(r.NAME + s, r.TYPE);
+  declare_result_matrix(VCV_RESULT + s, free_params);
   SEMI_RESET_PARAMS(model);
 }
 

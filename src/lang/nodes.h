@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/symtypes.h"
+#include "base/symtypes.h"
+#include "catalog/catalog.h"
 
 namespace tav {
 

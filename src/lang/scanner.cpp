@@ -1,13 +1,14 @@
+// The scanner: sources, characters, tokens, lookahead (see scanner.h).
 #include "lang/scanner.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <vector>
 
-#include "driver/commandline.h"
-#include "driver/fatal.h"
-#include "lang/limits.h"
-#include "lang/symbols/settings.h"
+#include "base/cmdargs.h"
+#include "base/fatal.h"
+#include "base/limits.h"
+#include "base/settings.h"
 #include "lang/valnum.h"
 #include "platform/os.h"
 
@@ -476,20 +477,18 @@ int32_t catalog_code(STATE_TYPE expected, const YY_REC& t) {
   }
 }
 
-void print_line(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::putchar('\n');
-}
-
-// Closes the sources and records the error position before a syntax error
-// stops the run.
-[[noreturn]] void stop_on_syntax_error(const YY_REC& token) {
+// Closes the sources and records the error position, then stops the run with
+// the report.
+[[noreturn]] void stop_on_syntax_error(const YY_REC& token, const std::string& report) {
   if (!SOURCE_IS_COMMANDLINE()) CLOSEPARSEFILES();
   ERR.NAME = token.FNAME;
   ERR.LINE = token.LINENUM;
   ERR.COL = token.COLUMN;
-  ERRAPP();
-  TAV_EXIT(EXIT_ERROR);
+  STOP_ON_ERROR(report);
+}
+
+std::string position_text(const YY_REC& token) {
+  return token.FNAME + "(" + std::to_string(token.LINENUM) + "," + std::to_string(token.COLUMN) + ")";
 }
 
 }  // namespace
@@ -587,34 +586,36 @@ int32_t MATCH(STATE_TYPE expected, const STATE_SET& expected_set) {
 int32_t MATCH(STATE_TYPE expected) { return MATCH(expected, MAKE_STATE_SET({expected})); }
 
 void BADSYNTAX(const YY_REC& token, const STATE_SET& expected_set) {
-  std::printf("%s(%d,%d) Bad syntax, line %d column %d of %s\n", token.FNAME.c_str(),
-              token.LINENUM, token.COLUMN, token.LINENUM, token.COLUMN, token.FNAME.c_str());
+  const std::string line = std::to_string(token.LINENUM);
+  const std::string column = std::to_string(token.COLUMN);
+  std::string report = position_text(token) + " Bad syntax, line " + line + " column " + column +
+                       " of " + token.FNAME + "\n";
   if (token.STATE == _EOF) {
-    print_line("Unexpectedly came to end of file");
+    report += "Unexpectedly came to end of file\n";
   } else {
-    print_line("The bad token is: " + token.TEXT);
+    report += "The bad token is: " + token.TEXT + "\n";
   }
-  print_line("One of the following was expected: ");
+  report += "One of the following was expected: \n";
   for (int k = 1; k < _STATE_END; ++k) {
     if (!expected_set.test(k)) continue;
-    print_line(std::string("    ") + RESERVE[k]);
+    report += std::string("    ") + RESERVE[k] + "\n";
     if (k == _FORMS)
       for (int f = FORM_ADD; f < FORM_HAZARD; ++f)
-        print_line(std::string("       ") + FORM_INFO[f].NAME);
+        report += std::string("       ") + FORM_INFO[f].NAME + "\n";
   }
-  stop_on_syntax_error(token);
+  stop_on_syntax_error(token, report);
 }
 
 void SYNTAXERROR(const std::string& message) {
-  print_line(message);
-  std::printf("%s(%d,%d)", CURTOK.FNAME.c_str(), CURTOK.LINENUM, CURTOK.COLUMN);
+  std::string report = message + "\n" + position_text(CURTOK);
   if (CURTOK.STATE == _EOF) {
-    std::printf(" Error at end of file");
+    report += " Error at end of file";
   } else {
-    std::printf(" Error while parsing line %d col %d", CURTOK.LINENUM, CURTOK.COLUMN);
+    report += " Error while parsing line " + std::to_string(CURTOK.LINENUM) + " col " +
+              std::to_string(CURTOK.COLUMN);
   }
-  std::printf(" in %s\n", CURTOK.FNAME.c_str());
-  stop_on_syntax_error(CURTOK);
+  report += " in " + CURTOK.FNAME + "\n";
+  stop_on_syntax_error(CURTOK, report);
 }
 
 }  // namespace tav

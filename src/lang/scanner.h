@@ -2,8 +2,8 @@
 // command-line argument), characters, tokens with one token of lookahead,
 // classification of words against the reserved words and the keyword
 // catalogues, and the two syntax-error reports that stop the run.
-// Calls: lang/valnum (number tokens), lang/symbols/catalog (keyword codes),
-// driver/fatal (error position, exit), driver/commandline (-e source text,
+// Calls: lang/valnum (number tokens), catalog/catalog (keyword codes),
+// base/fatal (error position, exit), driver/commandline (-e source text,
 // include path), platform/os (file tests, environment).
 // State: the source stack, the current line and character, the lookahead
 // token and CURTOK (below), all process-wide.
@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "lang/symbols/catalog.h"
+#include "catalog/catalog.h"
 #include "numlib/mathrules.h"
 
 namespace tav {

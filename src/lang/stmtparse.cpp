@@ -1,27 +1,25 @@
+// The statement parser: one function per statement rule (see stmtparse.h).
 #include "lang/stmtparse.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "interp/eval.h"
-#include "interp/exec.h"
+#include "base/permanent.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "lang/exprparse.h"
 #include "lang/listing.h"
 #include "lang/modelparse.h"
-#include "lang/permanent.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
+#include "lang/parse_hooks.h"
 
 namespace tav {
 
 STATE_SET STATEMENT_SET;
 bool CALCMODE = false;
 bool PARSER_INITIALIZED = false;
+TABLE_TYPE* OUTER_TABLE = nullptr;
 
 namespace {
-
-// The outermost scope table, in which every block runs.
-TABLE_TYPE* OUTER_TABLE = nullptr;
 
 // The types a bracketed list may hold.
 constexpr SYM_TYPE_SET LIST_TYPES =
@@ -95,7 +93,7 @@ int32_t array_bound() {
     SYNTAXERROR(std::string("Array bounds must be INTEGER.  Found ") + SYM_TYPE_STR[bound->FTYPE]);
   if (const SYM_ENTRY_TYPE* v = unknown_at_parse_time(bound))
     SYNTAXERROR("Array bound uses " + SYMNAME(v) + ", which has no value while parsing");
-  return IFUNC(bound);
+  return PARSE_HOOKS.INTEGER_NOW(bound);
 }
 
 // bounds = "[" lo TO hi { [,] lo TO hi } "]"
@@ -728,80 +726,5 @@ SYM_ENTRY_TYPE* FORMAL_DEFINE_TAIL(std::string name, bool is_var, bool is_formal
 }
 
 void PARSE_DATAARRAY(FUNC_PTR& slot) { PARSE_DATAARRAY_DIMENSION(slot); }
-
-void PARSER(const std::string& name) {
-  if (!PARSER_INITIALIZED) {
-    CLOSEPARSEFILES();
-    INITPARSER();
-  }
-  PUSHPARSEFILE(name);
-  if (NEXT() != _TAV) {
-    GETEXPRESSIONS();
-    CLOSEPARSEFILES();
-    return;
-  }
-  INIT_DF_DUMMIES();
-  while (NEXT() == _TAV) {
-    MATCH(_TAV);
-    STATEMENT_PTR block = GET_STATEMENTS();
-    MATCH(_END);
-    PARSE_TRACE("End Parsing.  Begin execution");
-    ACTIVATE(OUTER_TABLE);
-    RUN_STATEMENTS(block, false);
-    DEACTIVATE(OUTER_TABLE);
-  }
-  DE_INIT_DF_DUMMIES();
-  CLOSEPARSEFILES();
-}
-
-void GETEXPRESSIONS() {
-  INIT_DF_DUMMIES();
-  ACTIVATE(OUTER_TABLE);
-  CALCMODE = true;
-  for (STATE_TYPE t; (t = NEXT()) != _END && t != _EOF;) {
-    FUNC_PTR e = nullptr;
-    PARSE_EXPR(e);
-    if (PARSE_ONLY) continue;
-    if (VERBOSE) {
-      DUMPEXPR(e);
-      std::fputs(" -> ", stdout);
-    }
-    ACTIVATE(OUTER_TABLE);
-    EXECUTE_AN_EXPRESSION(e);
-    DEACTIVATE(OUTER_TABLE);
-  }
-  EATTOK();
-  CALCMODE = false;
-  DEACTIVATE(OUTER_TABLE);
-  DE_INIT_DF_DUMMIES();
-}
-
-void PARSE_COMMANDLINE_SOURCE(bool as_statements) {
-  if (!PARSER_INITIALIZED) {
-    CLOSEPARSEFILES();
-    INITPARSER();
-  }
-  PUSHPARSEFILE("");
-  if (as_statements) {
-    INIT_DF_DUMMIES();
-    bool saved = GLOBALSTATIC;
-    GLOBALSTATIC = true;
-    STATEMENT_PTR list = GET_STATEMENTS();
-    // Text that cannot begin a statement would otherwise be dropped unread.
-    STATE_SET expected = STATEMENT_SET;
-    expected.set(_EOF);
-    MATCH(_EOF, expected);
-    PARSE_TRACE("End CL, start execution");
-    ACTIVATE(OUTER_TABLE);
-    RUN_STATEMENTS(list, false);
-    DEACTIVATE(OUTER_TABLE);
-    GLOBALSTATIC = saved;
-    DE_INIT_DF_DUMMIES();
-  } else {
-    GETEXPRESSIONS();
-  }
-  CLOSEPARSEFILES();
-  INIT_SCANNER();
-}
 
 }  // namespace tav

@@ -1,14 +1,13 @@
-// The statement parser: the program structure (blocks TAV ... END, each
-// parsed and then run), the expression-list mode, and every statement kind
-// with its node: declarations, assignments, bracketed lists, routine
-// definitions, calls, control statements, timing blocks, plot statements
-// and INCLUDE.  DATA and MODEL statements are handed to lang/modelparse.
+// The statement parser: every statement kind with its node: declarations,
+// assignments, bracketed lists, routine definitions, calls, control
+// statements, timing blocks, plot statements and INCLUDE.  DATA and MODEL
+// statements are handed to lang/modelparse.  It builds trees and never runs
+// them: driver/program runs each block once it is parsed.
 // Calls: lang/scanner, lang/exprparse (expressions, type rules),
-// lang/modelparse, lang/listing (verbose expression-list mode),
-// interp/exec (running blocks, printing values), interp/eval (array bounds),
-// lang/symbols/symtab.
-// State: STATEMENT_SET, CALCMODE and the initialized flag (below); the
-// current scope table changes around routine definitions.
+// lang/modelparse, lang/symbols/symtab; the evaluator of array bounds through
+// lang/parse_hooks.
+// State: STATEMENT_SET, CALCMODE, OUTER_TABLE and the initialized flag
+// (below); the current scope table changes around routine definitions.
 #pragma once
 
 #include <cstdint>
@@ -28,22 +27,12 @@ extern STATE_SET STATEMENT_SET;
 extern bool CALCMODE;
 // The parser's one-time initialization has been done.
 extern bool PARSER_INITIALIZED;
+// The outermost scope table, in which every block runs; set by INITPARSER.
+extern TABLE_TYPE* OUTER_TABLE;
 
 // Resets the scanner and builds the statement-start set; runs once, before
 // the first source is opened.
 void INITPARSER();
-
-// Parses and runs a whole source: blocks TAV ... END one after the other, or
-// the expression-list mode when the source does not begin with TAV.  The
-// empty name reads standard input.
-void PARSER(const std::string& name);
-
-// Reads, evaluates and prints expressions until END or the end of input.
-void GETEXPRESSIONS();
-
-// Runs one -e (statements) or -ex (expressions) source: the command-line
-// argument indexed by COMMANDLINEEXE.
-void PARSE_COMMANDLINE_SOURCE(bool as_statements);
 
 // Reads statements while the next token begins one; returns the first
 // (none for an empty list).

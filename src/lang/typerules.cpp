@@ -2,17 +2,18 @@
 // every intrinsic function and operator, the common type of operands, and
 // the compatibility of assignments and of user-routine arguments.  Every
 // rule stops the run with its message at the first mismatch.
-// Calls: lang/scanner (SYNTAXERROR), driver/help (the function's page),
+// Calls: lang/scanner (SYNTAXERROR), catalog/catalog_text (the function's page),
 // lang/symbols/symtab, catalog.
 // State: none (the rule table is constant).
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <vector>
 
-#include "driver/help.h"
+#include "catalog/catalog.h"
+#include "catalog/catalog_text.h"
 #include "lang/exprparse.h"
 #include "lang/scanner.h"
-#include "lang/symbols/catalog.h"
 
 namespace tav {
 
@@ -188,7 +189,7 @@ void BADARGTYPE(const FUNC_REC* node, SYM_TYPE_SET found, SYM_TYPE_SET expected)
   std::string tail = ". Found: " + MKTYPESTR(found) + ". Expected: " + MKTYPESTR(expected);
   if (node->FUNC == P_IFN) {
     IFN_TYPE f = static_cast<IFN_TYPE>(node->SUBFUNC);
-    PRINT_IFN_INFO(f, false);
+    std::fputs(IFN_DESCRIPTION(f, false).c_str(), stdout);
     error(std::string("Bad argument type to function ") + IFN_INFO[f].NAME + tail);
   }
   error(std::string("Bad argument type to ") + PART_INFO[node->FUNC].NAME + tail);

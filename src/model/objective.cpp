@@ -4,17 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "base/settings.h"
 #include "interp/eval.h"
 #include "interp/exec.h"
-#include "lang/symbols/settings.h"
 #include "numlib/numtext.h"
 
 namespace tav {
 
 namespace {
-
-// Trace level from which every evaluation is reported.
-constexpr int32_t TRACE_LEVEL = 5;
 
 void TRACE_EVALUATION(uint16_t NP, const REAL_REFS& P, int32_t EVALS, double loglik) {
   std::string line = "Func (" + std::to_string(EVALS) + ") = " + REALSTRING(loglik, 10, 5);
@@ -30,7 +27,7 @@ double FUNC(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, MODEL_TYPE* M) {
   double loglik = RFUNC(M->FUNC);
   EVALS += 1;
   if (M->POSTITER != nullptr) RUN_STATEMENTS(M->POSTITER, false);
-  if (DEBUG >= TRACE_LEVEL || DEBUG_LIK) TRACE_EVALUATION(NP, P, EVALS, loglik);
+  if (DEBUG >= TRACE_EVALUATIONS || DEBUG_LIK) TRACE_EVALUATION(NP, P, EVALS, loglik);
   return -loglik;
 }
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "model/model.h"
+#include "lang/model.h"
 
 namespace tav {
 

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "data/datareader.h"
-#include "interp/files.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
+#include "interp/datareader.h"
+#include "interp/textfiles.h"
+#include "lang/run_results.h"
 #include "lang/symbols/symtab.h"
 #include "model/optim/common.h"
 #include "model/precision/vcv.h"
@@ -136,10 +137,6 @@ const char* IC_STRING(int ICTYPE) {
   }
 }
 
-std::string RUN_SUFFIX(int32_t MODELNUMB, int32_t REDUCE) {
-  return "." + std::to_string(MODELNUMB) + "." + std::to_string(REDUCE);
-}
-
 double RESULT_VALUE(const std::string& name) {
   // Looked up while the program runs, so the name may be a program's own
   // variable of another type or of no elements rather than the run's result.
@@ -157,10 +154,10 @@ struct RUN_IC {
 RUN_IC CALC_IC(int32_t MODELNUMB, int32_t REDUCE, int ICTYPE, double N) {
   std::string S = RUN_SUFFIX(MODELNUMB, REDUCE);
   RUN_IC r;
-  r.LL = RESULT_VALUE("LOGLIKELIHOOD" + S);
+  r.LL = RESULT_VALUE(RUN_RESULT_INFO[RR_LOGLIKELIHOOD].NAME + S);
   // Kept real: a missing result variable reads as not-a-number, which has
   // no integer value.
-  double K = RESULT_VALUE("FREE_PARAMS" + S);
+  double K = RESULT_VALUE(RUN_RESULT_INFO[RR_FREE_PARAMS].NAME + S);
   switch (ICTYPE) {
     case 1: r.IC = 2 * K - 2 * r.LL; break;
     case 2: r.IC = 2 * K * (K + 1) / (N - K - 1) + 2 * K - 2 * r.LL; break;
@@ -180,7 +177,7 @@ PARAM_INFO GET_PARAM_INFO(int32_t MODELNUMB, int32_t REDUCE, const std::string& 
   if (FIND_SYM_P(PNAME + S) == nullptr) return info;
   info.EXISTS = true;
   info.PARAM = RESULT_VALUE(PNAME + S);
-  info.SE = RESULT_VALUE(PNAME + ".SE" + S);
+  info.SE = RESULT_VALUE(PNAME + PARAM_RESULT_SUFFIX[PR_SE] + S);
   return info;
 }
 

@@ -6,7 +6,7 @@
 // the model-selection report after the last run (reports.cpp); the
 // distribution tables and plots of the fitted PDF terms and the likelihood
 // surface (reports_dists.cpp).
-// Calls: interp/files (FOUT), interp/plotfiles (plot command and data
+// Calls: interp/textfiles (FOUT), interp/plotfiles (plot command and data
 // files, CURVE), model/objective (the listing's evaluation),
 // model/optim/common (the running time), model/precision/distse (S, f and h
 // with standard errors), lang/symbols (settings, result variables by name),
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
+#include "lang/model.h"
 
 namespace tav {
 

@@ -2,10 +2,10 @@
 // likelihood surface (see reports.h).
 #include <string>
 
-#include "interp/files.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "interp/plotfiles.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
+#include "interp/textfiles.h"
 #include "lang/symbols/symtab.h"
 #include "model/precision/distse.h"
 #include "model/reports.h"

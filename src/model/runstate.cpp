@@ -6,7 +6,6 @@
 
 namespace tav {
 
-MODEL_TYPE* CURM = nullptr;
 std::string STARTNAME;
 std::string TERMFILENAME;
 

@@ -9,12 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "model/model.h"
+#include "interp/model_hooks.h"  // CURM, the model being run
+#include "lang/model.h"
 
 namespace tav {
 
-// The model being run; none outside a MODEL statement.
-extern MODEL_TYPE* CURM;
 // Restart file of the current run; set per run while a restart switch is on.
 extern std::string STARTNAME;
 // Termination file watched under TERMFILE; empty until the first model runs.

@@ -7,9 +7,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "lang/limits.h"
+#include "base/limits.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
+#include "platform/os.h"
 
 namespace tav {
 
@@ -343,6 +344,26 @@ std::string FDAY(int32_t w, int32_t d, int32_t m, int32_t y, const std::string& 
                       FDAY(w, d, m, y, s, after, MAX_STRING_LEN));
   }
   return s;
+}
+
+namespace {
+
+// The Julian day number of 1 January 1970.
+constexpr int32_t UNIX_EPOCH_DAY = 2440588;
+
+int32_t DAY_NUMBER(const CLOCK_READING& clock) {
+  bool ok = true;
+  return DMY2NDAYS(clock.DAY, clock.MONTH, clock.YEAR, ok);
+}
+
+}  // namespace
+
+int32_t TAV_TODAY() { return DAY_NUMBER(READ_CLOCK()); }
+
+double NOW() {
+  CLOCK_READING now = READ_CLOCK();
+  double days = static_cast<double>(DAY_NUMBER(now)) - UNIX_EPOCH_DAY;
+  return ((days * 24 + now.HOUR) * 60 + now.MINUTE) * 60 + now.SECOND + now.HUNDREDTHS / 100.0;
 }
 
 }  // namespace tav

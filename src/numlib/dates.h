@@ -2,7 +2,7 @@
 // angle normalization, polar and spherical coordinates, earth distances and
 // the date-formatting pattern language.
 // Calls: numlib/mathrules (constants, MODULO, ARCSIN, MATHERROR),
-// numlib/numtext (PADINT, INT2STR).
+// numlib/numtext (PADINT, INT2STR), platform/os (the clock of TAV_TODAY and NOW).
 // State: none; every function is pure (the calendar errors stop the run).
 #pragma once
 
@@ -21,6 +21,12 @@ constexpr int32_t GREGORIAN_DAYNUMBER = 2299161;
 // ok is false for year 0, a month outside 1..12, a day outside 1..31 (the
 // month's length is not checked) or a day number outside 32 bits.
 int32_t DMY2NDAYS(int32_t day, int32_t month, int32_t year, bool& ok);
+
+// The Julian day number of the current local date (1 January 1970 is 2440588),
+// from one reading of the platform clock.
+int32_t TAV_TODAY();
+// Seconds since 1 January 1970, 00:00 local time, to the hundredth.
+double NOW();
 // Returns the year counted with a year 0 (astronomical); the out year has no
 // year 0.
 int32_t NDAYS2DMY(int32_t n, int32_t& day, int32_t& month, int32_t& year);

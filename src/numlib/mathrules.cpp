@@ -1,7 +1,7 @@
 // Arithmetic rules of the numerical library: machine constants, numeric
 // infinity, argument checks, the power rule, logarithms, rounding and integer
 // helpers, trigonometric and hyperbolic functions, complex arithmetic.
-// Calls: driver/fatal (FATALERROR), numlib/numtext (REALSTRING in messages).
+// Calls: base/fatal (FATALERROR), numlib/numtext (REALSTRING in messages).
 // State: the constants defined below; they hold the IEEE double values from
 // load time so the library works in isolation, and INIT_MATH measures and
 // writes them once at start-up.  Everything else is a pure function.
@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "driver/fatal.h"
-#include "lang/limits.h"
+#include "base/fatal.h"
+#include "base/limits.h"
 #include "numlib/numtext.h"
 
 namespace tav {

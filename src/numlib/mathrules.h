@@ -2,7 +2,7 @@
 // at start-up, numeric infinity, the argument checks with their "math" error
 // messages, the power rule, logarithms, rounding and integer helpers, the
 // trigonometric and hyperbolic functions, and complex arithmetic.
-// Calls: driver/fatal (MATHERROR), numlib/numtext (numbers in messages).
+// Calls: base/fatal (MATHERROR), numlib/numtext (numbers in messages).
 // State: the constants below, written once by INIT_MATH and read-only after.
 #pragma once
 
@@ -27,7 +27,6 @@ extern bool SYMBOLINFIN;  // number-to-text writes +oo and -oo
 // Mathematical constants.
 extern double PI, PIDIV2, TWOPI, SQRT_2PI, SQRT_PI, SQRT_2, TWODIVSQRT_PI, FOURDIVSQRT_PI,
     R_PER_D, D_PER_R, INVPI, TWOINVPI, INV4PI, LN10;
-constexpr int32_t SECONDSPERDAY = 86400;
 constexpr double SMALLN = 1e-37;
 
 // Physical constants (values listed with the built-in variables).

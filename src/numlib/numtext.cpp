@@ -2,7 +2,7 @@
 // rounding, the automatic choice between them, complex numbers, and the small
 // integer and time formatters.
 // Calls: numlib/mathrules (infinity tests, NUMERICINFIN, ABSZERO,
-// SYMBOLINFIN), driver/fatal (TAV_EXIT after a bad TOBASE base).
+// SYMBOLINFIN), base/fatal (the stop after a bad TOBASE base).
 // State: none of its own.
 #include "numlib/numtext.h"
 
@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/fatal.h"
-#include "lang/limits.h"
+#include "base/fatal.h"
+#include "base/limits.h"
 
 namespace tav {
 
@@ -229,10 +229,8 @@ std::string PADINT(int32_t n, int32_t w, char c) { return PAD_LEFT(std::to_strin
 
 std::string TOBASE(int32_t n, int32_t base) {
   static const char DIGITS[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  if (base < 2 || base > 36) {
-    std::printf("Can't convert a number to base %d\n", base);
-    TAV_EXIT(EXIT_NORMAL);
-  }
+  if (base < 2 || base > 36)
+    STOP_ON_ERROR("Can't convert a number to base " + std::to_string(base) + "\n");
   int64_t m = n;  // |-2^31| needs 64 bits
   std::string sign = m < 0 ? "-" : "";
   if (m < 0) m = -m;

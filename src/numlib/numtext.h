@@ -1,5 +1,5 @@
 // Number to text: every number tav prints goes through these functions.
-// Calls: numlib/mathrules (infinity tests and constants), driver/fatal.
+// Calls: numlib/mathrules (infinity tests and constants), base/fatal.
 #pragma once
 
 #include <cstdint>

@@ -8,20 +8,18 @@
 #include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/fatal.h"
-#include "lang/limits.h"
-#include "lang/symbols/settings.h"
 #include "platform/process.h"
+#include "platform/process_end.h"
 
 namespace tav {
 
 bool USERDEBUG = false;
+bool BATCHMODE = false;
 
 namespace {
 
@@ -239,7 +237,7 @@ char TAVGETCHAR() {
   return c;
 }
 
-bool READALINE(std::string& line) {
+bool READALINE(std::string& line, size_t max_length) {
   line.clear();
   std::fflush(stdout);
   KBCATCH_SUSPEND();
@@ -248,7 +246,7 @@ bool READALINE(std::string& line) {
   line_ended_by_cr = false;
   bool got_line = c != EOF;
   while (c != EOF && c != '\n' && c != '\r') {
-    if (line.size() < static_cast<size_t>(MAX_STRING_LEN)) line += static_cast<char>(c);
+    if (line.size() < max_length) line += static_cast<char>(c);
     c = std::getchar();
   }
   line_ended_by_cr = c == '\r';

@@ -7,16 +7,21 @@
 // DEINIT_KBCATCH, the exit hooks, and the signals that end or stop the
 // process (SIGINT, SIGTERM, SIGHUP, SIGQUIT restore and re-raise; SIGTSTP
 // restores, stops, and catches keys again when continued).
-// Calls: lang/symbols/settings (BATCHMODE), driver/fatal (REGISTER_EXIT_HOOK),
-// platform/process (IS_FORKED_CHILD).
-// State: USERDEBUG, the terminal and its saved state, the scripted keys.
+// Calls: platform/process_end (REGISTER_EXIT_HOOK), platform/process
+// (IS_FORKED_CHILD).
+// State: USERDEBUG, BATCHMODE, the terminal and its saved state, the scripted
+// keys.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tav {
 
 extern bool USERDEBUG;  // a key press asked for the inspector; FALSE at start
+// The built-in switch BATCHMODE (-b): never touch the keyboard.  Its storage
+// lives here, where it is read; the settings table binds it.
+extern bool BATCHMODE;
 
 // TAVGETCHAR's answer when no key can ever come (no terminal, or the
 // scripted keys are used up): the terminal's end-of-input character.
@@ -41,10 +46,10 @@ bool IS_KEYPRESSED();
 // Waits for one key and returns its character (KEY_END when none can come).
 char TAVGETCHAR();
 // One line of standard input, without its line end (LF, CR LF or CR), cut to
-// MAX_STRING_LEN characters; false at the end of input.  While keys are
+// max_length characters; false at the end of input.  While keys are
 // caught the terminal is given its own state back for the line, so that it
 // echoes and can be edited.
-bool READALINE(std::string& line);
+bool READALINE(std::string& line, size_t max_length);
 
 // For platform/process: give the terminal its saved state while another
 // program runs, and take it again afterwards; in a forked child, let go of

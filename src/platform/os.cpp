@@ -3,11 +3,9 @@
 #include "platform/os.h"
 
 #include <fcntl.h>
-
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>

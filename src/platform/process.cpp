@@ -5,13 +5,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 
-#include "lang/symbols/settings.h"
 #include "platform/keyboard.h"
 #include "platform/os.h"
 #include "platform/paths.h"
@@ -19,6 +17,8 @@
 extern char** environ;
 
 namespace tav {
+
+bool DEBUG_EXEC = false;
 
 bool IS_FORKED_CHILD = false;
 

@@ -3,7 +3,7 @@
 // between tav and a program it starts: parameters are split here and the
 // program is found on PATH here.
 // Calls: platform/os, platform/paths, platform/keyboard (the terminal is
-// handed back while another program runs), lang/symbols/settings (DEBUG_EXEC).
+// handed back while another program runs), base/settings (DEBUG_EXEC).
 // State: IS_FORKED_CHILD.
 #pragma once
 
@@ -15,6 +15,10 @@
 namespace tav {
 
 extern bool IS_FORKED_CHILD;  // this process was created by TAV_FORK
+// The built-in switch DEBUG_EXEC (-dx): among its traces, the programs
+// started.  Its storage lives here, where the lowest reader is; the settings
+// table binds it.
+extern bool DEBUG_EXEC;
 
 // Result codes of starting a program: 0 started (whatever its exit code),
 // otherwise the reference code of the failure.

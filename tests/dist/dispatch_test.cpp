@@ -3,17 +3,15 @@
 // against values worked out by hand; the zero-probability window; the route
 // of the special-purpose laws; the debugging lines.
 #include <unistd.h>
-
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
-
 #include <gtest/gtest.h>
 
+#include "base/settings.h"
 #include "dist/dispatch.h"
-#include "lang/symbols/settings.h"
 #include "numlib/mathrules.h"
 #include "numlib/special_functions.h"
 
@@ -136,7 +134,7 @@ TEST_F(DistDispatch, HazardMultiplierInTheLikelihood) {
   EXPECT_NEAR(LIK(DF_EXPO, {2, 2, 1}, {1}, 3), 3 * std::pow(s2, 3) / std::pow(s1, 3), 1e-15);
 }
 
-TEST_F(DistDispatch, SpecEdgeCases) {
+TEST_F(DistDispatch, ExactIntervalAndTruncatedEdgeCases) {
   EXPECT_NEAR(LIK(DF_NORMAL, {0}, {0, 1}), 0.3989422804014327, 1e-16);
   EXPECT_EQ(LIK(DF_NORMAL, {9}, {0, 1}), 0);
   EXPECT_NEAR(LIK(DF_EXPO, {1, 2}, {1}), 1 / E - 1 / (E * E), 1e-16);

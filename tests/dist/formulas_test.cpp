@@ -9,7 +9,6 @@
 #include <cmath>
 #include <string>
 #include <vector>
-
 #include <gtest/gtest.h>
 
 #include "dist/dispatch.h"

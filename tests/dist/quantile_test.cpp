@@ -3,11 +3,9 @@
 // value always inside the window), discrete laws (the smallest whole k with
 // P(T <= k) >= q), and the refusals.
 #include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
-
 #include <gtest/gtest.h>
 
 #include "dist/dispatch.h"

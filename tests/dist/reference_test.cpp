@@ -6,13 +6,11 @@
 // parameter) fails.
 #include <boost/math/distributions.hpp>
 #include <boost/math/special_functions/gamma.hpp>
-
 #include <array>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
-
 #include <gtest/gtest.h>
 
 #include "dist/dispatch.h"

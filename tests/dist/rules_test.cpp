@@ -8,7 +8,6 @@
 #include <cfloat>
 #include <cmath>
 #include <vector>
-
 #include <gtest/gtest.h>
 
 #include "dist/formulas.h"

@@ -1,12 +1,10 @@
-#include "interp/eval.h"
-
 #include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
 #include <string>
 #include <tuple>
 
+#include "interp/eval.h"
 #include "interp/interp_fixture.h"
 
 namespace tav {

@@ -1,11 +1,9 @@
-#include "interp/exec.h"
-
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "interp/exec.h"
 #include "interp/interp_fixture.h"
 
 namespace tav {

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "interp/files.h"
 #include "interp/ifn.h"
 #include "interp/interp_fixture.h"
+#include "interp/textfiles.h"
 #include "platform/files.h"
 
 namespace tav {

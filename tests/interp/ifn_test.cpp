@@ -1,14 +1,12 @@
 // Intrinsic functions through the evaluators, against closed forms and the
 // values the language documents.
-#include "interp/ifn.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
 #include <cmath>
 #include <fstream>
 #include <string>
 
+#include "interp/ifn.h"
 #include "interp/interp_fixture.h"
 #include "numlib/dates.h"
 #include "numlib/random.h"

@@ -5,19 +5,18 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "interp/eval.h"
 #include "interp/exec.h"
 #include "lang/symbols/builtins.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"

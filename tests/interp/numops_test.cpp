@@ -3,14 +3,12 @@
 // quadrature's evaluation cap, derivatives of several orders, roots, minima,
 // sums and products, the bound variable and the observation index, and the
 // warnings and traces.
-#include "interp/numops.h"
-
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
 #include "interp/interp_fixture.h"
+#include "interp/numops.h"
 #include "lang/exprparse.h"
 #include "lang/scanner.h"
 #include "lang/stmtparse.h"

@@ -4,19 +4,17 @@
 // errors, and FINISHPLOT with no plotting program, with a stand-in plotting
 // program first on PATH (its argument vector is checked), and with the real
 // plotting program when it is installed.
-#include "interp/plotexec.h"
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
-#include "interp/files.h"
+#include "interp/plotexec.h"
 #include "interp/plotfiles.h"
+#include "interp/textfiles.h"
 #include "interp_fixture.h"
 #include "platform/process.h"
 

@@ -1,15 +1,13 @@
 // Plot command and data files: the plot file's first line, data file
 // numbering with its wrap at 1000, the grid positions of a MULTIPLOT, and
 // the CURVE statement's plot command and data lines.
-#include "interp/plotfiles.h"
-
 #include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "interp/files.h"
+#include "interp/plotfiles.h"
+#include "interp/textfiles.h"
 #include "interp_fixture.h"
 
 namespace tav {

@@ -1,10 +1,7 @@
-#include "interp/procs.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +10,7 @@
 #include <string>
 
 #include "interp/interp_fixture.h"
+#include "interp/procs.h"
 #include "platform/os.h"
 
 namespace tav {

@@ -1,11 +1,9 @@
-#include "lang/exprparse.h"
-
 #include <gtest/gtest.h>
 #include <pthread.h>
-
 #include <functional>
 #include <string>
 
+#include "lang/exprparse.h"
 #include "parse_fixture.h"
 
 namespace tav {

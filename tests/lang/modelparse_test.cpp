@@ -1,10 +1,8 @@
-#include "lang/modelparse.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include "lang/modelparse.h"
 #include "parse_fixture.h"
 
 namespace tav {

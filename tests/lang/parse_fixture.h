@@ -6,18 +6,17 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "lang/exprparse.h"
 #include "lang/scanner.h"
 #include "lang/stmtparse.h"
 #include "lang/symbols/builtins.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
 #include "numlib/special_functions.h"

@@ -1,11 +1,9 @@
-#include "lang/scanner.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "driver/commandline.h"
+#include "lang/scanner.h"
 #include "parse_fixture.h"
 
 namespace tav {

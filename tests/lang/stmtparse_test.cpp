@@ -1,13 +1,11 @@
-#include "lang/stmtparse.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "lang/listing.h"
+#include "lang/stmtparse.h"
 #include "parse_fixture.h"
 
 namespace tav {

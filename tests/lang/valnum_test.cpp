@@ -1,11 +1,10 @@
-#include "lang/valnum.h"
-
 #include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "lang/valnum.h"
 
 namespace tav {
 namespace {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "data/datareader.h"
+#include "interp/datareader.h"
 #include "interp/interp_fixture.h"
-#include "model/model.h"
+#include "lang/model.h"
 
 namespace tav {
 

@@ -1,9 +1,8 @@
 // The model objective on a hand-built model: the order of its steps, the
 // evaluation counter, the trace line, and a whole fit through it.
-#include "model/objective.h"
-
+#include "catalog/catalog.h"
 #include "interp/interp_fixture.h"
-#include "lang/symbols/catalog.h"
+#include "model/objective.h"
 #include "model/optim/common.h"
 #include "model/optim/direct.h"
 

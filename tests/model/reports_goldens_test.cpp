@@ -6,7 +6,6 @@
 // model_selection_with_family agree with the hand derivation beside them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -2,22 +2,20 @@
 // tables of estimates in long and one-line form, the covariance matrix, the
 // working-array dump, the per-observation listing and the model-selection
 // report.
-#include "model/reports.h"
-
 #include <stdlib.h>
-
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "interp/files.h"
 #include "interp/plotfiles.h"
+#include "interp/textfiles.h"
+#include "model/model_fixture.h"
 #include "model/objective.h"
 #include "model/optim/common.h"
+#include "model/reports.h"
 #include "model/runstate.h"
-#include "model_fixture.h"
 
 namespace tav {
 namespace {

@@ -1,13 +1,11 @@
-#include "numlib/dates.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "numlib/dates.h"
 #include "numlib/mathrules.h"
 
 namespace tav {

@@ -1,8 +1,5 @@
-#include "numlib/mathrules.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
-
 #include <cfenv>
 #include <climits>
 #include <cmath>
@@ -12,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "numlib/mathrules.h"
 #include "numlib/special_functions_fixture.h"
 
 namespace tav {

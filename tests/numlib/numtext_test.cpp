@@ -1,8 +1,5 @@
-#include "numlib/numtext.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +7,9 @@
 #include <limits>
 #include <string>
 
+#include "base/fatal.h"
 #include "numlib/mathrules.h"
+#include "numlib/numtext.h"
 
 namespace tav {
 namespace {
@@ -143,14 +142,14 @@ TEST_F(NumText, BadBaseStopsInOrder) {
         dup2(2, 1);
         TOBASE(5, 1);
       },
-      ::testing::ExitedWithCode(0), "^Can't convert a number to base 1\n$");
+      ::testing::ExitedWithCode(EXIT_ERROR), "^Can't convert a number to base 1\n$");
   EXPECT_EXIT(
       {
         std::fflush(stdout);
         dup2(2, 1);
         TOBASE(5, 37);
       },
-      ::testing::ExitedWithCode(0), "Can't convert a number to base 37\n");
+      ::testing::ExitedWithCode(EXIT_ERROR), "Can't convert a number to base 37\n");
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
-#include "numlib/random.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "numlib/mathrules.h"
+#include "numlib/random.h"
 #include "platform/os.h"
 
 namespace tav {

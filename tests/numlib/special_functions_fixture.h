@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
 #include "numlib/special_functions.h"

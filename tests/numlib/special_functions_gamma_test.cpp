@@ -2,7 +2,6 @@
 #include <boost/math/special_functions/factorials.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/zeta.hpp>
-
 #include <complex>
 
 #include "numlib/special_functions_fixture.h"

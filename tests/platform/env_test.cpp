@@ -1,10 +1,9 @@
-#include "platform/env.h"
-
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
 
+#include "numlib/dates.h"
+#include "platform/env.h"
 #include "platform/os.h"
 #include "platform_fixture.h"
 

@@ -1,14 +1,12 @@
-#include "platform/files.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <cerrno>
 #include <ctime>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/os.h"
 #include "platform_fixture.h"
 

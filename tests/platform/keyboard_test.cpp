@@ -1,5 +1,3 @@
-#include "platform/keyboard.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -8,12 +6,12 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <string>
 
-#include "lang/symbols/settings.h"
+#include "base/settings.h"
+#include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform_fixture.h"
 
@@ -125,11 +123,11 @@ TEST(PlatformReadALine, AcceptsEveryLineEndAndCutsLongLines) {
   std::string text = "first\r\nsecond\rthird\n\n" + std::string(300, 'x') + "\nlast";
   std::string lines = RunWithInput(text, [](int result) {
     std::string line;
-    while (READALINE(line)) {
+    while (READALINE(line, 255)) {
       std::string shown = "<" + line + ">";
       (void)!write(result, shown.data(), shown.size());
     }
-    std::string end = READALINE(line) ? "again" : "end";
+    std::string end = READALINE(line, 255) ? "again" : "end";
     (void)!write(result, end.data(), end.size());
   });
   EXPECT_EQ(lines, "<first><second><third><><" + std::string(255, 'x') + "><last>end");

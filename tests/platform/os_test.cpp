@@ -1,10 +1,8 @@
-#include "platform/os.h"
-
 #include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/os.h"
 #include "platform_fixture.h"
 
 namespace tav {

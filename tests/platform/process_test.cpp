@@ -1,17 +1,15 @@
-#include "platform/process.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <vector>
 
-#include "lang/symbols/settings.h"
+#include "base/settings.h"
 #include "platform/os.h"
+#include "platform/process.h"
 #include "platform_fixture.h"
 
 namespace tav {

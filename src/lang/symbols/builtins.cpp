@@ -6,14 +6,16 @@
 
 #include <cmath>
 
-#include "lang/limits.h"
-#include "lang/symbols/settings.h"
+#include "base/limits.h"
+#include "base/settings.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
 #include "platform/os.h"
 
 namespace tav {
+
+void RESET_SETTINGS() { SET_SETTING_DEFAULTS(NUMERICINFIN, LNINFIN, PLATFORM().MAX_CHILDREN); }
 
 namespace {
 

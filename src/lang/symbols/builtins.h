@@ -16,6 +16,10 @@ namespace tav {
 // command line is read.
 void CREATE_INTERNAL_VARS();
 
+// Gives every bound setting its default again, with the numerical library's
+// infinity and the platform's processor count.
+void RESET_SETTINGS();
+
 // Default GNUPLOTINIT text for a system name.
 std::string DEFAULT_GNUPLOTINIT(const std::string& system);
 

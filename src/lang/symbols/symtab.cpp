@@ -8,9 +8,9 @@
 #include <cstring>
 #include <limits>
 
-#include "driver/fatal.h"
-#include "lang/limits.h"
-#include "lang/permanent.h"
+#include "base/fatal.h"
+#include "base/limits.h"
+#include "base/permanent.h"
 #include "numlib/numtext.h"
 
 namespace tav {
@@ -675,6 +675,19 @@ void DUMP_SYM_TABLE_SEARCH(std::string_view pattern, const TABLE_TYPE* table, co
     }
   }
   std::fflush(stdout);
+}
+
+void ADD_FORMAL_ARRAY_SUB(SUBDEF_TYPE*& subdef, int32_t lo, int32_t hi) {
+  int32_t old_dims = subdef == nullptr ? 0 : subdef->NDIMS;
+  SUBDEF_TYPE* grown = NEW_SUBDEF(old_dims + 1);
+  for (int32_t d = 0; d < old_dims; ++d) {
+    grown->LOW[d] = subdef->LOW[d];
+    grown->HI[d] = subdef->HI[d];
+  }
+  grown->LOW[old_dims] = lo;
+  grown->HI[old_dims] = hi;
+  if (subdef != nullptr) FREE_SUBDEF(subdef);
+  subdef = grown;
 }
 
 }  // namespace tav

@@ -2,8 +2,8 @@
 // activation records, the storage of values and the accessors every module
 // reads and writes values through, the bindings of built-in names to engine
 // variables, and the symbol dumps.
-// Calls: driver/fatal (E_SYMBOL errors), numlib/numtext (numbers in dumps and
-// messages), lang/symbols/settings (DEBUG_SYM, DATA_IDX).
+// Calls: base/fatal (E_SYMBOL errors), numlib/numtext (numbers in dumps and
+// messages), base/settings (DEBUG_SYM, DATA_IDX).
 // State: the current table TABLE, GLOBALSTATIC and DATA_SQUASH (below).
 #pragma once
 
@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lang/symbols/settings.h"
-#include "lang/symbols/symtypes.h"
-#include "lang/symbols/tavfile.h"
+#include "base/settings.h"
+#include "base/symtypes.h"
+#include "base/tavfile.h"
 #include "numlib/mathrules.h"
 
 namespace tav {
@@ -313,5 +313,9 @@ void DUP_ENTRY(std::string_view source, std::string_view target, SPECIAL_TYPE at
 // Dumps to standard output.
 void DUMP_SYM(const SYM_ENTRY_TYPE* entry, bool brief);
 void DUMP_SYM_TABLE_SEARCH(std::string_view pattern, const TABLE_TYPE* table, const bool& stop);
+
+// Appends the dimension lo..hi as the last dimension of a descriptor,
+// creating a one-dimensional descriptor when there is none.
+void ADD_FORMAL_ARRAY_SUB(SUBDEF_TYPE*& subdef, int32_t lo, int32_t hi);
 
 }  // namespace tav

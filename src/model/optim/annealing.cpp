@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "interp/procs.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
 #include "model/optim/common.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
@@ -18,9 +18,6 @@ namespace tav {
 
 namespace {
 
-// Trace levels: settings and results, then every trial.
-constexpr int32_t SUMMARY_TRACE_LEVEL = 1;
-constexpr int32_t TRIAL_TRACE_LEVEL = 2;
 // The band of acceptance ratios that leaves a step length alone is
 // [LB, 1 - LB]; LB is kept within [0, 0.5] so the band is never empty.
 constexpr double MAX_ADJ_LOWERBOUND = 0.5;
@@ -32,7 +29,7 @@ std::string R(double x, int32_t w, int32_t d) { return REALSTRING(x, w, d); }
 void LINE(const std::string& text) { std::printf("%s\n", text.c_str()); }
 
 void TRACE_LINE(const std::string& text, double value) {
-  if (DEBUG > TRIAL_TRACE_LEVEL) LINE(text + R(value, 12, 5));
+  if (DEBUG >= TRACE_ANNEALING_TRIALS) LINE(text + R(value, 12, 5));
 }
 
 void POINT_ROWS(uint16_t N, const std::vector<double>& XP, const REAL_REFS& X) {
@@ -129,7 +126,7 @@ void DO_SIMANN(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV, con
     ZFLAG = ZSTAT_BADTEMP;
     return;
   }
-  if (DEBUG >= SUMMARY_TRACE_LEVEL) PRINT_SETTINGS(NDIM);
+  if (DEBUG >= TRACE_ANNEALING_SUMMARY) PRINT_SETTINGS(NDIM);
   double T = SA_TEMPERATURE;
   int32_t NACC = 0, NOBDS = 0;
   SA(NDIM, START, MINV, MAXV, STEPLEN, XOPT, P, LLIK, DELTALL, NACC, EVALS, NOBDS, ITER, T,
@@ -139,7 +136,7 @@ void DO_SIMANN(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV, con
   WRITELN_FILE(&FOUTFILE, "Final temperature: " + R(T, 12, 5));
   WRITELN_FILE(&FOUTFILE, "Param  Final step length");
   for (const std::string& row : STEP_LENGTH_ROWS(STEPLEN)) WRITELN_FILE(&FOUTFILE, row);
-  if (DEBUG >= SUMMARY_TRACE_LEVEL) PRINT_RESULTS(T, STEPLEN, LLIK, ITER, EVALS, NACC, NOBDS, ZFLAG);
+  if (DEBUG >= TRACE_ANNEALING_SUMMARY) PRINT_RESULTS(T, STEPLEN, LLIK, ITER, EVALS, NACC, NOBDS, ZFLAG);
 }
 
 void SA(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINP, const REAL_REFS& MAXP,
@@ -176,12 +173,12 @@ void SA(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINP, const REAL
               XP[I] = *MINP[I] + RAND() * (*MAXP[I] - *MINP[I]);
               LNOBDS += 1;
               NOBDS += 1;
-              if (DEBUG > TRIAL_TRACE_LEVEL) PRT3(NDIM, XP, X, F);
+              if (DEBUG >= TRACE_ANNEALING_TRIALS) PRT3(NDIM, XP, X, F);
             }
             *PARAMS[I] = XP[I];
           }
           double FP = -OBJECTIVE(NDIM, PARAMS, EVALS, MO);
-          if (DEBUG > TRIAL_TRACE_LEVEL) PRT4(NDIM, XP, X, FP, F);
+          if (DEBUG >= TRACE_ANNEALING_TRIALS) PRT4(NDIM, XP, X, FP, F);
           IS_DONE(NDIM, PARAMS, ITER, EVALS, STARTTIME, STARTDATE, ZFLAG);
           if (ZFLAG != ZSTAT_NOTDONE) return;
           if (FP >= F) {
@@ -215,7 +212,7 @@ void SA(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINP, const REAL
         }
       }
       ADJUST_STEP_LENGTHS(STEPLEN, NACP, MINP, MAXP);
-      if (DEBUG > TRIAL_TRACE_LEVEL && DOPRINT(ITER)) PRT8(ITER, EVALS, NDIM, STEPLEN, XOPT, X);
+      if (DEBUG >= TRACE_ANNEALING_TRIALS && DOPRINT(ITER)) PRT8(ITER, EVALS, NDIM, STEPLEN, XOPT, X);
       std::fill(NACP.begin(), NACP.end(), 0);
     }
     FSTAR[0] = F;

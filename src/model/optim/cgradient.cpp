@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "lang/symbols/symtab.h"
 #include "model/optim/common.h"
 #include "numlib/mathrules.h"
@@ -18,9 +18,6 @@ namespace tav {
 
 namespace {
 
-// Trace levels: a line per gradient component, and the difference kind.
-constexpr int32_t GRADIENT_TRACE_LEVEL = 5;
-constexpr int32_t KIND_TRACE_LEVEL = 10;
 // Smallest step a finite difference scales from: values below it use it.
 constexpr double SMALLEST_DX_BASE = 0.1;
 // Share of the distance to LOW a backward difference may use when the box is
@@ -121,15 +118,15 @@ void CALCFG(uint16_t N_PARS, const REAL_REFS& P, const REAL_REFS& MINV, const RE
       // A parameter with no room on either side (LOW = HIGH) has no slope to
       // measure; 0/0 would spread not-a-number through every direction.
       G[i] = DX != 0 ? (LOGLIK - other) / DX : 0;
-      if (DEBUG >= KIND_TRACE_LEVEL) std::fputs("B", stdout);
+      if (DEBUG >= TRACE_GRADIENT_KIND) std::fputs("B", stdout);
     } else {
       x = x + DX;
       other = OBJECTIVE(N_PARS, P, EVALS, M);
       x = x - DX;
       G[i] = (other - LOGLIK) / DX;
-      if (DEBUG >= KIND_TRACE_LEVEL) std::fputs("F", stdout);
+      if (DEBUG >= TRACE_GRADIENT_KIND) std::fputs("F", stdout);
     }
-    if (DEBUG >= GRADIENT_TRACE_LEVEL) TRACE_COMPONENT(i + 1, LOGLIK, kind, other, DX, G[i]);
+    if (DEBUG >= TRACE_GRADIENT) TRACE_COMPONENT(i + 1, LOGLIK, kind, other, DX, G[i]);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -12,9 +11,9 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/fatal.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
+#include "base/fatal.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "model/objective.h"
 #include "model/runstate.h"
 #include "numlib/brent_step.h"
@@ -29,9 +28,6 @@ OBJECTIVE_FN OBJECTIVE = FUNC;
 
 namespace {
 
-// Trace level from which the bounded objective reports a violated bound.
-constexpr int32_t BOUNDS_TRACE_LEVEL = 6;
-
 std::string RESTART_TEXT(uint16_t NP, const REAL_REFS& P) {
   std::string text;
   for (uint16_t i = 0; i < NP; ++i) text += DEFAULTREALSTRING(*P[i]) + "\n";
@@ -39,8 +35,7 @@ std::string RESTART_TEXT(uint16_t NP, const REAL_REFS& P) {
 }
 
 [[noreturn]] void RESTART_FAILED(int err) {
-  IOERRCHECK(ERRNO_TO_CODE(err != 0 ? err : EIO, false), "writing restart FILE", STARTNAME);
-  TAV_EXIT(EXIT_ERROR);  // not reached: IOERRCHECK stops on every error code
+  IOERROR(ERRNO_TO_CODE(err != 0 ? err : EIO, false), "writing restart FILE", STARTNAME);
 }
 
 // The restart file is written whole under a fresh name beside it and then
@@ -134,7 +129,7 @@ double CONSTRAIN_FUNC(uint16_t NP, const REAL_REFS& P, const REAL_REFS& MINP,
   for (uint16_t i = 0; i < NP; ++i) {
     bool below = *P[i] < *MINP[i];
     if (!below && !(*P[i] > *MAXP[i])) continue;
-    if (DEBUG >= BOUNDS_TRACE_LEVEL) {
+    if (DEBUG >= TRACE_BOUNDS) {
       std::printf("Param %d%s.  Returning a large pseudolikelihood\n", i + 1,
                   below ? " < LOW" : " > HIGH");
     }

@@ -5,7 +5,7 @@
 // Brent's line minimizer.
 // Calls: model/objective (FUNC), model/runstate (restart and termination
 // file names), platform/os (clock, file existence), numlib (dates, number to
-// text), driver/fatal (a restart file that cannot be written).
+// text), base/fatal (a restart file that cannot be written).
 // State: OBJECTIVE below; everything else lives in the caller.
 //
 // Every optimizer entry point takes the same arguments, in this order:
@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/model.h"
+#include "lang/model.h"
 
 namespace tav {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "model/optim/common.h"
 #include "numlib/mathrules.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/model.h"
+#include "lang/model.h"
 
 namespace tav {
 

@@ -5,21 +5,15 @@
 #include <cstdio>
 #include <string>
 
+#include "base/settings.h"
+#include "catalog/catalog.h"
 #include "interp/procs.h"
-#include "lang/symbols/catalog.h"
-#include "lang/symbols/settings.h"
 #include "model/optim/common.h"
 #include "numlib/numtext.h"
 
 namespace tav {
 
 namespace {
-
-// Trace levels: a line per iteration, the kind of each trial, the final
-// vertices.
-constexpr int32_t ITERATION_TRACE_LEVEL = 1;
-constexpr int32_t TRIAL_TRACE_LEVEL = 2;
-constexpr int32_t VERTEX_TRACE_LEVEL = 19;
 
 void SET_PARAMETERS(const REAL_REFS& P, SIMPLEX_MATRIX& PX, uint16_t NDIM, int32_t vertex) {
   for (int32_t j = 1; j <= NDIM; ++j) *P[j - 1] = PX(j, vertex);
@@ -81,7 +75,7 @@ void DO_SIMPLEX(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV,
   for (int32_t k = 1; k <= MPTS; ++k) {
     if (!(Y[k - 1] > Y[b - 1])) b = k;
   }
-  if (DEBUG > VERTEX_TRACE_LEVEL) DUMP_VERTICES(PX, Y, NDIM);
+  if (DEBUG >= TRACE_SIMPLEX_VERTICES) DUMP_VERTICES(PX, Y, NDIM);
   SET_PARAMETERS(P, PX, NDIM, b);
   LLIK = Y[b - 1];
 }
@@ -137,7 +131,7 @@ void SIMPLEX(const REAL_REFS& P, const REAL_REFS& MINV, const REAL_REFS& MAXV, S
         COMPUTE_PSUM(PX, PSUM, NDIM);
       }
     }
-    if (DEBUG > ITERATION_TRACE_LEVEL) TRACE_ITERATION(PX, Y, NDIM, IHI, DELTALL, ITER, EVALS);
+    if (DEBUG >= TRACE_SIMPLEX_ITERATIONS) TRACE_ITERATION(PX, Y, NDIM, IHI, DELTALL, ITER, EVALS);
   }
 }
 
@@ -145,7 +139,7 @@ double AMOTRY(std::vector<double>& PTRY, const REAL_REFS& MINV, const REAL_REFS&
               const REAL_REFS& P, SIMPLEX_MATRIX& PX, std::vector<double>& Y,
               std::vector<double>& SUM, uint16_t NDIM, int32_t IHI, int32_t& EVALS, double FAC,
               MODEL_TYPE* M) {
-  if (DEBUG > TRIAL_TRACE_LEVEL) {
+  if (DEBUG >= TRACE_SIMPLEX_TRIALS) {
     if (FAC == -SIMPLEX_ALPHA) std::printf("alpha expansion\n");
     else if (FAC == SIMPLEX_BETA) std::printf("beta contraction\n");
     else if (FAC == SIMPLEX_GAMMA) std::printf("gamma extrapolation\n");

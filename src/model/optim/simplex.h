@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/model.h"
+#include "lang/model.h"
 
 namespace tav {
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "model/model.h"
+#include "lang/model.h"
 
 namespace tav {
 

@@ -1,17 +1,18 @@
 // Delta-method standard error of an expression of the estimates: the
 // expression's forward-difference gradient over the free parameters, with
 // steps scaled by each parameter's standard error, against the covariance
-// matrix.
+// matrix; and the language's SETRANSFORM and PTRANSFORM built on it, which
+// the evaluator reaches through interp/model_hooks.
 // Calls: interp/eval (RFUNC), model/precision/vcv (the run's matrix size),
-// numlib/mathrules, lang/symbols/settings.
+// numlib/mathrules, base/settings.
 // State: none; the parameters are restored after every trial.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "lang/model.h"
 #include "lang/nodes.h"
-#include "model/model.h"
 
 namespace tav {
 
@@ -20,5 +21,13 @@ namespace tav {
 // infinity when INVERTOK is false.
 void GIVEFERROR(const FUNC_REC* FUNC, const std::vector<double>& V_CV_MAT, const REAL_REFS& P,
                 uint16_t N, bool INVERTOK, double& FT, double& SEFT);
+
+// SETRANSFORM(expression): the expression's delta-method standard error at
+// the current estimates; a fatal error outside a model run.
+double SETRANSFORM(const FUNC_REC* F);
+
+// PTRANSFORM(v, s, expression), given the call's argument holder: the value
+// goes to v and its standard error to s.
+void DO_PTRANSFORM(const FUNC_REC* arguments);
 
 }  // namespace tav

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
-#include "data/datareader.h"
-#include "dist/nodes.h"
-#include "lang/symbols/settings.h"
+#include "base/settings.h"
+#include "interp/datareader.h"
+#include "interp/distnodes.h"
 #include "lang/symbols/symtab.h"
 #include "model/precision/vcv.h"
 #include "numlib/mathrules.h"

@@ -3,8 +3,8 @@
 // standard errors: the forward-difference gradient of each function over
 // the free parameters, with steps scaled by the parameters' standard
 // errors, against the covariance matrix.
-// Calls: dist/nodes (CALLPDF), lang/symbols (DFTIMEO, DFTIMEC, the settings
-// DIST_DX_SCALE and DIST_ERR_C), data/datareader (the mean row of the
+// Calls: interp/distnodes (CALLPDF), lang/symbols (DFTIMEO, DFTIMEC, the settings
+// DIST_DX_SCALE and DIST_ERR_C), interp/datareader (the mean row of the
 // current data space), model/precision/vcv (the run's matrix size),
 // numlib/mathrules.
 // State: none; the term's time slots, DFTIMEO, DFTIMEC and the parameters
@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "lang/model.h"
 #include "lang/nodes.h"
-#include "model/model.h"
 
 namespace tav {
 

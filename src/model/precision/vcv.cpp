@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "data/datareader.h"
-#include "lang/symbols/settings.h"
+#include "base/settings.h"
+#include "interp/datareader.h"
 #include "model/optim/common.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"

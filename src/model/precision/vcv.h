@@ -3,8 +3,8 @@
 // per-observation scores (INFO_METHOD1), or of the objective's second
 // differences (INFO_METHOD2), with the step-size search of the first and the
 // in-place Gauss-Jordan inversion both share.
-// Calls: model/optim/common (OBJECTIVE), data/datareader (the current data
-// space, whose ILIK and FREQ arrays it attaches), lang/symbols/settings,
+// Calls: model/optim/common (OBJECTIVE), interp/datareader (the current data
+// space, whose ILIK and FREQ arrays it attaches), base/settings,
 // numlib (roots, number to text).
 // State: none between calls; the parameters are restored after every trial.
 //
@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/model.h"
+#include "lang/model.h"
 
 namespace tav {
 

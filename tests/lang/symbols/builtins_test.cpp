@@ -1,16 +1,14 @@
-#include "lang/symbols/builtins.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "lang/symbols/settings.h"
+#include "base/settings.h"
+#include "lang/symbols/builtins.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
 #include "platform/os.h"

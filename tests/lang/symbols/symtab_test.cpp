@@ -1,13 +1,11 @@
-#include "lang/symbols/symtab.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
-
 #include <climits>
 #include <cstring>
 #include <string>
 
-#include "driver/fatal.h"
+#include "base/fatal.h"
+#include "lang/symbols/symtab.h"
 #include "numlib/numtext.h"
 
 namespace tav {

@@ -1,9 +1,8 @@
 // Simulated annealing: minima of closed-form objectives from a seeded
 // generator, the refusals before any evaluation, step-length control, the
 // stopping codes and the reports.
+#include "catalog/catalog.h"
 #include "model/optim/annealing.h"
-
-#include "lang/symbols/catalog.h"
 #include "numlib/random.h"
 #include "optim_fixture.h"
 

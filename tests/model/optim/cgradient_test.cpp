@@ -1,8 +1,7 @@
 // The conjugate-gradient search: minima of closed-form objectives, the two
 // direction rules, the finite-difference gradient and the feasible segment.
+#include "catalog/catalog.h"
 #include "model/optim/cgradient.h"
-
-#include "lang/symbols/catalog.h"
 #include "numlib/mathrules.h"
 #include "optim_fixture.h"
 

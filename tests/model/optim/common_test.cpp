@@ -1,11 +1,10 @@
 // The services every optimizer shares: Brent's line minimizer, the bounded
 // and direction objectives, the stopping tests, the restart file, the clock
 // and the progress line.
-#include "model/optim/common.h"
-
 #include <sys/stat.h>
 
-#include "lang/symbols/catalog.h"
+#include "catalog/catalog.h"
+#include "model/optim/common.h"
 #include "numlib/dates.h"
 #include "optim_fixture.h"
 #include "platform/os.h"

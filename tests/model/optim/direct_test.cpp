@@ -1,8 +1,7 @@
 // The direction-set search: minima of closed-form objectives, the coordinate
 // order, the stopping codes and the per-iteration output.
+#include "catalog/catalog.h"
 #include "model/optim/direct.h"
-
-#include "lang/symbols/catalog.h"
 #include "optim_fixture.h"
 
 namespace tav {

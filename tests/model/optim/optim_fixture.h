@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

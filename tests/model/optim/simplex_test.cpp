@@ -1,8 +1,7 @@
 // The downhill simplex search: minima of closed-form objectives, staying in
 // the box, the start vertices, the stopping codes and the traces.
+#include "catalog/catalog.h"
 #include "model/optim/simplex.h"
-
-#include "lang/symbols/catalog.h"
 #include "optim_fixture.h"
 
 namespace tav {

@@ -3,12 +3,11 @@
 // whose limits are the roots of d ln(l^/l) - d + l T = CI_CHISQ (Lambert W),
 // a quadratic whose limits are exact, and the searches that cannot bracket
 // or run out of iterations, with their warnings.
-#include "model/precision/ci.h"
-
 #include <boost/math/special_functions/lambert_w.hpp>
 #include <cmath>
 
 #include "model/optim/optim_fixture.h"
+#include "model/precision/ci.h"
 
 namespace tav {
 namespace {

@@ -1,11 +1,10 @@
 // S(t), f(t) and h(t) of a PDF term at the mean covariate values, and their
 // delta-method standard errors, on exponential and Weibull terms whose
 // functions are known in closed form.
-#include "model/precision/distse.h"
-
 #include <cmath>
 
-#include "../model_fixture.h"
+#include "model/model_fixture.h"
+#include "model/precision/distse.h"
 
 namespace tav {
 namespace {

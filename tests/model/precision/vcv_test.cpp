@@ -3,12 +3,11 @@
 // per-observation terms linear in the parameters (whose differences are
 // exact scores), the second-difference estimator on quadratics (whose
 // central differences are exact), and the inversion.
-#include "model/precision/vcv.h"
-
 #include <cmath>
 
-#include "data/datareader.h"
+#include "interp/datareader.h"
 #include "model/optim/optim_fixture.h"
+#include "model/precision/vcv.h"
 
 namespace tav {
 namespace {

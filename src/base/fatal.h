@@ -1,0 +1,76 @@
+// The one way a run stops, and the source position every report names.  Every
+// fatal, syntax, usage and internal error writes its report through
+// STOP_ON_ERROR; every stop, normal or not, goes through TAV_EXIT.  In the
+// program a stop unwinds to the driver as a TAV_STOP, so that the one place
+// that ends the process closes every file and restores the terminal, and so
+// that a test or a fuzz target can drive the library and survive a stop.
+// Calls: platform (the error-position file's name, the exit hooks).
+// State: ERR, ISAPP, STOP_UNWINDS.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/process_end.h"
+
+namespace tav {
+
+enum ERR_RANGE : uint8_t { E_UNKNOWN, E_MATH, E_RUN, E_SYMBOL, E_PARSER, E_DAT, E_FUNCT };
+
+extern const char* const ERR_TYPE_STR[];
+
+// Current source position: the scanner keeps it current while parsing, the
+// executor sets LINE and COL before each statement.
+struct ERR_TYPE {
+  std::string NAME;
+  int32_t LINE = 0;
+  int32_t COL = 0;
+};
+extern ERR_TYPE ERR;
+
+// Set by -af: a fatal error also writes the error-position file.
+extern bool ISAPP;
+
+// Exit statuses of the process.
+constexpr int EXIT_NORMAL = 0;
+constexpr int EXIT_ERROR = 1;  // fatal, syntax and usage errors
+
+// A stop on its way to the driver: thrown by TAV_EXIT while STOP_UNWINDS is
+// set, caught where the run began.
+struct TAV_STOP {
+  int STATUS;
+};
+
+// Whether a stop unwinds to the caller that set it (TRUE from the driver's
+// start of a run and in fuzz targets) or ends the process at once (the
+// default, which death tests rely on).
+extern bool STOP_UNWINDS;
+
+// Prints the two-line report, writes the .erk file under -af, and stops with
+// EXIT_ERROR.
+[[noreturn]] void FATALERROR(ERR_RANGE kind, const std::string& message);
+
+// The one report path of every error that stops the run: writes the report
+// (whole lines, each ending in a line end) to standard output, writes the
+// error-position file under -af, and stops with EXIT_ERROR.
+[[noreturn]] void STOP_ON_ERROR(const std::string& report);
+
+// Writes the error-position file beside the source when ISAPP is set.
+void ERRAPP();
+
+// Returns code when it is 0; otherwise a fatal run-time error naming the
+// operation, the file and the operating system's text for the code.
+int32_t IOERRCHECK(int32_t code, const std::string& what, const std::string& name);
+// IOERRCHECK's error for a code known to be non-zero.
+[[noreturn]] void IOERROR(int32_t code, const std::string& what, const std::string& name);
+
+// Every stop: throws TAV_STOP while STOP_UNWINDS is set, otherwise ends the
+// process through FINISH_PROCESS.
+[[noreturn]] void TAV_EXIT(int status);
+
+// The end of the process for a stop that reached the driver: clears
+// STOP_UNWINDS (a hook that stops again ends the process at once), runs the
+// exit hooks and flushes every stream; returns the status.
+int FINISH_PROCESS(int status);
+
+}  // namespace tav

@@ -1,0 +1,80 @@
+// Start-up and the one end of the process: see startup.h.
+#include "driver/startup.h"
+
+#include <cstdio>
+
+#include "base/fatal.h"
+#include "driver/commandline.h"
+#include "driver/program.h"
+#include "interp/model_hooks.h"
+#include "interp/plotfiles.h"
+#include "interp/textfiles.h"
+#include "lang/exprparse.h"
+#include "lang/stmtparse.h"
+#include "lang/symbols/builtins.h"
+#include "lang/symbols/symtab.h"
+#include "model/rundriver.h"
+#include "numlib/mathrules.h"
+#include "numlib/special_functions.h"
+#include "platform/os.h"
+
+namespace tav {
+
+namespace {
+
+void INITIALIZE() {
+  INIT_MATH();
+  INIT_SPECFUN();
+  UNIQ_TEMP = 0;
+  ISAPP = false;
+  INSTALL_INTERP_HOOKS();
+  INSTALL_MODEL_HOOKS();
+  INIT_GLOBAL_TABLE();
+  CREATE_INTERNAL_VARS();
+  RESET_PLOT_STATE();
+  QUIETMODE = false;
+  DO_COMMANDLINE();
+  OPEN_INITIAL_OUTFILE();
+}
+
+void READCONFIG() {
+  std::string name = GET_INTERNAL_S("TAVFILE");
+  if (!name.empty() && !EXISTS(name)) USAGE("Couldn't find program file " + name);
+  ERR.LINE = 0;
+  ERR.COL = 0;
+  PARSER(name);
+}
+
+void CLEANUP() {
+  CLOSE_SYSTEM_FILES();
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void OPEN_INITIAL_OUTFILE() { DO_OPEN_OUTFILE(GET_INTERNAL_S("OUTFILENAME"), true); }
+
+void COMMANDLINEPARSER(bool as_statements) { PARSE_COMMANDLINE_SOURCE(as_statements); }
+
+int TAV_MAIN(int argc, char** argv) {
+  // Every stop from here on unwinds to the end of this function, the one
+  // place the process ends: the exit hooks close every file and give the
+  // terminal back whichever way the run ended.
+  STOP_UNWINDS = true;
+  int status = EXIT_NORMAL;
+  try {
+    ERR = ERR_TYPE{};
+    PARALLEL_OS = false;
+    ARGV.assign(argv, argv + argc);
+    INIT_HARDWARE();
+    INITIALIZE();
+    READCONFIG();
+    CLEANUP();
+    DEINIT_HARDWARE();
+  } catch (const TAV_STOP& stop) {
+    status = stop.STATUS;
+  }
+  return FINISH_PROCESS(status);
+}
+
+}  // namespace tav

@@ -1,0 +1,38 @@
+// The orderly end of the process: see process_end.h.
+#include "platform/process_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace tav {
+
+namespace {
+
+std::vector<EXIT_HOOK>& exit_hooks() {
+  static std::vector<EXIT_HOOK> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void REGISTER_EXIT_HOOK(EXIT_HOOK hook) { exit_hooks().push_back(hook); }
+
+void RUN_EXIT_HOOKS() {
+  // Each hook leaves the list before it runs, so a hook that stops the
+  // process cannot run twice.
+  auto& hooks = exit_hooks();
+  while (!hooks.empty()) {
+    EXIT_HOOK hook = hooks.back();
+    hooks.pop_back();
+    hook();
+  }
+  std::fflush(nullptr);
+}
+
+[[noreturn]] void END_PROCESS(int status) {
+  RUN_EXIT_HOOKS();
+  std::exit(status);
+}
+
+}  // namespace tav

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "interp/datafile.h"
+
+namespace tav {
+namespace {
+
+class DataFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/tav-datafile-XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    PATH = name;
+  }
+  void TearDown() override { unlink(PATH.c_str()); }
+
+  void OPEN(const std::string& contents) {
+    std::ofstream(PATH, std::ios::binary) << contents;
+    OPEN_DATA_SOURCE(SRC, PATH);
+  }
+
+  // The characters as the reader shows them, line ends as '\n'.
+  std::string ALL() {
+    std::string seen;
+    for (int c; (c = PEEK_DATA(SRC)) != END_OF_DATA; TAKE_DATA(SRC)) seen += static_cast<char>(c);
+    return seen;
+  }
+
+  // Every field of every line, lines separated by '|'.
+  std::string FIELDS(const std::string& delimiters) {
+    DELIMITER_SET set = MAKE_DELIMITER_SET(delimiters);
+    std::string out;
+    while (!AT_END_OF_DATA(SRC)) {
+      std::vector<std::string> fields;
+      while (!AT_END_OF_LINE(SRC)) {
+        FIELD_TEXT t;
+        GET_DATA_TOKEN(SRC, set, FIELD_POSITION{1, 1, 1, 1, 1}, &t);
+        fields.push_back("[" + std::string(t.VIEW()) + "]");
+      }
+      for (const std::string& f : fields) out += f;
+      out += "|";
+      SKIP_DATA_LINE(SRC);
+    }
+    return out;
+  }
+
+  std::string PATH;
+  DATA_SOURCE SRC;
+};
+
+TEST_F(DataFile, EveryLineEndIsOneNewline) {
+  OPEN("a\nb\r\nc\rd\r\r\ne");
+  EXPECT_EQ(ALL(), "a\nb\nc\nd\n\ne");
+  CLOSE_DATA_SOURCE(SRC);
+}
+
+TEST_F(DataFile, CarriageReturnAndLineFeedSplitAcrossBuffers) {
+  // The CR is the last byte of the first buffer, its LF the first of the next.
+  std::string text(65535, 'x');
+  text += "\r\ny\r";
+  OPEN(text);
+  std::string seen = ALL();
+  EXPECT_EQ(seen.size(), 65535u + 3u);
+  EXPECT_EQ(seen.substr(65535), "\ny\n");
+  CLOSE_DATA_SOURCE(SRC);
+}
+
+TEST_F(DataFile, FieldsAtDelimiters) {
+  OPEN("1,2,3\n1 , 2 ,3\n  1,,2   3\r\nabc\tdef\n");
+  EXPECT_EQ(FIELDS(", \t"), "[1][2][3]|[1][2][3]|[1][2][3]|[abc][def]|");
+  CLOSE_DATA_SOURCE(SRC);
+  OPEN("a b;c d\n");
+  EXPECT_EQ(FIELDS(";"), "[a b][c d]|");
+  CLOSE_DATA_SOURCE(SRC);
+}
+
+TEST_F(DataFile, LineEndAfterDelimitersIsAnEmptyField) {
+  OPEN("1  \n2\n");
+  DELIMITER_SET set = MAKE_DELIMITER_SET(" ");
+  FIELD_TEXT t;
+  GET_DATA_TOKEN(SRC, set, FIELD_POSITION{1, 1, 1, 1, 2}, &t);
+  EXPECT_EQ(t.VIEW(), "1");
+  EXPECT_FALSE(AT_END_OF_LINE(SRC));
+  GET_DATA_TOKEN(SRC, set, FIELD_POSITION{1, 1, 1, 2, 2}, &t);
+  EXPECT_EQ(t.VIEW(), "");
+  // The line end is left for the record to skip.
+  EXPECT_EQ(PEEK_DATA(SRC), '\n');
+  CLOSE_DATA_SOURCE(SRC);
+}
+
+TEST_F(DataFile, LongFieldsKeepTheirFirstCharacters) {
+  std::string field(MAX_STRING_LEN + 50, 'q');
+  field[MAX_STRING_LEN - 1] = 'z';
+  OPEN(field + " next");
+  DELIMITER_SET set = MAKE_DELIMITER_SET(" ");
+  FIELD_TEXT t;
+  GET_DATA_TOKEN(SRC, set, FIELD_POSITION{1, 1, 1, 1, 2}, &t);
+  EXPECT_EQ(t.LEN, MAX_STRING_LEN);
+  EXPECT_EQ(t.S[MAX_STRING_LEN - 1], 'z');
+  GET_DATA_TOKEN(SRC, set, FIELD_POSITION{1, 1, 1, 2, 2}, nullptr);
+  EXPECT_TRUE(AT_END_OF_DATA(SRC));
+  CLOSE_DATA_SOURCE(SRC);
+}
+
+TEST_F(DataFile, EndOfFileWhileLookingForAField) {
+  OPEN("7,,,");
+  DELIMITER_SET set = MAKE_DELIMITER_SET(",");
+  FIELD_TEXT t;
+  GET_DATA_TOKEN(SRC, set, FIELD_POSITION{3, 2, 4, 1, 2}, &t);
+  EXPECT_EQ(t.VIEW(), "7");
+  // The report goes to standard output; the death test reads standard error.
+  EXPECT_EXIT((dup2(2, 1), GET_DATA_TOKEN(SRC, set, FIELD_POSITION{3, 2, 4, 2, 5}, &t)),
+              testing::ExitedWithCode(1),
+              "Error \\(data\\): Unexpected end of file " + PATH +
+                  " reading observation 3, line 2 of 4, field 2 of 5");
+  CLOSE_DATA_SOURCE(SRC);
+}
+
+TEST_F(DataFile, DelimitersNeverIncludeLineEnds) {
+  DELIMITER_SET set = MAKE_DELIMITER_SET("\r\n,");
+  EXPECT_FALSE(set['\n']);
+  EXPECT_FALSE(set['\r']);
+  EXPECT_TRUE(set[',']);
+}
+
+}  // namespace
+}  // namespace tav
