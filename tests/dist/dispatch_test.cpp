@@ -12,6 +12,7 @@
 
 #include "base/settings.h"
 #include "dist/dispatch.h"
+#include "numlib/math_fixture.h"
 #include "numlib/mathrules.h"
 #include "numlib/special_functions.h"
 
@@ -266,11 +267,6 @@ TEST_F(DistDispatch, SpecialLawsTakeTheirOwnRoute) {
   EXPECT_NEAR(LIK(DF_ATRESIA, {0, 1}, {0.1, 10}), std::exp(-1.0), 1e-15);
   EXPECT_NEAR(LIK(DF_FDEPLETE, {1, 4, 0}, {10, 3, std::log(2.0)}),
               LNBINOMIAL(10, 4) + 10 * std::log(0.5), 1e-12);
-}
-
-[[maybe_unused]] void STDOUT_TO_STDERR() {
-  std::fflush(stdout);
-  dup2(2, 1);
 }
 
 TEST_F(DistDispatch, SpecialLawsHaveNoDensity) {

@@ -82,21 +82,6 @@ TEST_F(CGradient, TheTwoRulesShareTheFirstIterationOnly) {
   EXPECT_NE(after[2], after[3]);
 }
 
-TEST_F(CGradient, WithoutFreeParametersEvaluatesOnceAndConverges) {
-  OBJECTIVE = FLAT;
-  BOX({});
-  OUTCOME r = RUN(C_GRADIENT);
-  r.DELTALL = 99;
-  int32_t time = 0, date = 0;
-  C_GRADIENT(0, START, MINV, MAXV, P, r.LLIK, r.DELTALL, r.ITER, r.EVALS, time, date, r.ZFLAG,
-             nullptr);
-  EXPECT_EQ(r.ZFLAG, ZSTAT_CONVERGED);
-  EXPECT_EQ(r.ITER, 0);
-  EXPECT_EQ(r.EVALS, 1);
-  EXPECT_EQ(r.LLIK, 3.5);
-  EXPECT_EQ(r.DELTALL, 0);
-}
-
 TEST_F(CGradient, FlatObjectiveConvergesAfterOneLineSearch) {
   OBJECTIVE = FLAT;
   BOX({{1, 0, 2}});

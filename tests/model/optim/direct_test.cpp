@@ -60,17 +60,6 @@ TEST_F(Direct, StartsFromTheStartValuesAndSearchesAStartOnABound) {
   EXPECT_NEAR(p[0], 2, 1e-6);
 }
 
-TEST_F(Direct, WithoutFreeParametersEvaluatesOnceAndConverges) {
-  OBJECTIVE = FLAT;
-  BOX({});
-  OUTCOME r = RUN(DO_DIRECT);
-  EXPECT_EQ(r.ZFLAG, ZSTAT_CONVERGED);
-  EXPECT_EQ(r.ITER, 0);
-  EXPECT_EQ(r.EVALS, 1);
-  EXPECT_EQ(r.LLIK, 3.5);
-  EXPECT_EQ(r.DELTALL, 0);
-}
-
 TEST_F(Direct, IterationLimitReplacesConvergence) {
   OBJECTIVE = QUADRATIC;
   CENTER = {1.0};

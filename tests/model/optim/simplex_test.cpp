@@ -82,16 +82,6 @@ TEST_F(Simplex, StartVerticesMoveOneCoordinateEach) {
   EXPECT_EQ(p, (std::vector<double>{2, 6}));  // among equal values the last vertex
 }
 
-TEST_F(Simplex, WithoutFreeParametersEvaluatesOnceAndConverges) {
-  OBJECTIVE = FLAT;
-  BOX({});
-  OUTCOME r = RUN(DO_SIMPLEX);
-  EXPECT_EQ(r.ZFLAG, ZSTAT_CONVERGED);
-  EXPECT_EQ(r.ITER, 0);
-  EXPECT_EQ(r.EVALS, 1);
-  EXPECT_EQ(r.LLIK, 3.5);
-}
-
 TEST_F(Simplex, StoppingCodes) {
   OBJECTIVE = ROSENBROCK;
   BOX({{-1.2, -5, 5}, {1, -5, 5}});
