@@ -87,7 +87,8 @@ double QUANC8(const REAL_BODY& body, double a, double b, double relerr);
 // central differences, starting from the largest step; orders below 1 act
 // as 1.  The variable is left at point.
 double DO_DERIVATIVE(const REAL_BODY& body, double point, double step, int32_t order);
-// Brent's root finder started from the two points (they need not bracket).
+// Brent's root finder between two points whose values differ in sign (a run-time
+// error otherwise).
 double SOLVEZERO(double left, double right, const REAL_BODY& body, int32_t maxiter, double tol);
 // Brent's minimizer on the interval between ax and cx starting at bx; the
 // variable is left at the minimum returned.

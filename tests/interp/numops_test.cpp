@@ -539,6 +539,31 @@ TEST_F(NumOps, FindZeroFindsRoots) {
   EXPECT_NEAR(REAL_OF("x"), v, 1e-13);
 }
 
+TEST_F(NumOps, FindZeroNeedsASignChangeBetweenItsStartPoints) {
+  struct Case {
+    const char* text;
+    const char* values;
+  };
+  // x^2 - 2 is 2 and 7 at 2 and 3; (x - 1)^2 touches 0 without crossing it;
+  // 0/0 is not a number at both points.
+  const Case cases[] = {
+      {"FINDZERO x (2, 3) x^2 - 2 END", "2.00000000000000 and 7.00000000000000"},
+      {"FINDZERO x (0, 2) (x - 1)^2 END", "1.00000000000000 and 1.00000000000000"},
+      {"FINDZERO x (-3, -2) x^3 END", "-27.000000000000 and -8.0000000000000"},
+      {"FINDZERO x (0, 2) x*0.0/0.0 END", "NaN and NaN"},
+  };
+  for (const Case& c : cases) {
+    FUNC_PTR e = EXPR(c.text);
+    EXPECT_EXIT(DIE_REPORTING(RFUNC(e)), testing::ExitedWithCode(EXIT_ERROR),
+                FATAL(std::string("No sign change between the start points of FINDZERO: ") +
+                      c.values))
+        << c.text;
+  }
+  // A start point that is itself a root is a sign change.
+  EXPECT_EQ(VALUE("FINDZERO x (1, 2) x - 1 END"), 1);
+  EXPECT_EQ(VALUE("FINDZERO x (0, 1) x - 1 END"), 1);
+}
+
 TEST_F(NumOps, FindZeroWarnsAtItsIterationLimit) {
   double v = 0;
   EXPECT_EQ(OUTPUT("FINDZERO x (0, 3, 1E-14, 2) x^2 - 2 END", &v),
