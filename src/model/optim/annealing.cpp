@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "interp/ifn.h"
 #include "interp/procs.h"
 #include "lang/symbols/catalog.h"
 #include "lang/symbols/settings.h"
@@ -130,6 +131,10 @@ void DO_SIMANN(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV, con
     return;
   }
   if (DEBUG >= SUMMARY_TRACE_LEVEL) PRINT_SETTINGS(NDIM);
+  // The outcome depends on RANDOMSEED, so a seed the program set is applied
+  // before the first draw, as RAND applies it.  A program that never gave a
+  // seed (RANDOMSEED below 1) draws on from wherever the generator stands.
+  if (RANDOMSEED >= 1) CHECKSEED();
   double T = SA_TEMPERATURE;
   int32_t NACC = 0, NOBDS = 0;
   SA(NDIM, START, MINV, MAXV, STEPLEN, XOPT, P, LLIK, DELTALL, NACC, EVALS, NOBDS, ITER, T,
