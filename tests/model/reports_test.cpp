@@ -205,9 +205,10 @@ TEST_F(Reports, DistributionTableOverTheTimeGrid) {
   double h = 0.02 * 0.25;
   std::string rows;
   for (double t : {0.0, 2.0}) {
-    double s0 = std::exp(-0.1 * t), s1 = std::exp(-(0.1 + h) * t);
-    double se_s = std::fabs(s1 - s0) / h * 0.02;
-    double se_f = std::fabs((0.1 + h) * s1 - 0.1 * s0) / h * 0.02;
+    // Central differences of S = exp(-rate t) and f = rate S in the rate.
+    double s0 = std::exp(-0.1 * t), up = std::exp(-(0.1 + h) * t), down = std::exp(-(0.1 - h) * t);
+    double se_s = std::fabs(up - down) / (2 * h) * 0.02;
+    double se_f = std::fabs((0.1 + h) * up - (0.1 - h) * down) / (2 * h) * 0.02;
     rows += REALSTRING(t, 8, 3) + "  " + R10(s0) + " " + R10(se_s) + "  " + R10(0.1 * s0) + " " +
             R10(se_f) + "  " + R10(0.1) + " " + R10(0.02) + "\n";
   }
