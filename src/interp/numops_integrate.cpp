@@ -1,6 +1,7 @@
 // The integration rules of INTEGRATE: Simpson by trapezoid refinement, the
 // closed and open extended rules, Romberg, and the adaptive Newton-Cotes
-// quadrature QUANC8.  Each checks the point count it depends on.
+// quadrature QUANC8.  Each checks the point count it depends on; the
+// iterative rules warn when they stop without meeting their tolerance.
 // Calls: interp/eval (through EVAL_AT), numlib/mathrules, numlib/numtext,
 // driver/fatal.
 // State: none; the trapezoid stage value belongs to the Simpson call in

@@ -186,7 +186,7 @@ TEST_F(Reports, ConfidenceLimitTables) {
 }
 
 // An exponential term of rate 0.1 with variance 0.0004: S = e^(-0.1 t),
-// f = 0.1 e^(-0.1 t), h = 0.1, each error the forward difference times 0.02.
+// f = 0.1 e^(-0.1 t), h = 0.1, each error the central difference times 0.02.
 TEST_F(Reports, DistributionTableOverTheTimeGrid) {
   FUNC_PTR rate = PARAM("rate", FORM_REAL, 0.1);
   FUNC_PTR term = NODE(P_PDF, S_REAL_, S_REAL_, DF_EXPO, {R(5), nullptr, nullptr, nullptr, rate, nullptr});

@@ -1,8 +1,10 @@
 // Services every optimizer shares: the objective they all evaluate, the
 // stopping tests with the restart-file write made once per iteration, the
 // running-time clock, the progress line, the bounded objective with its
-// pseudolikelihood outside the box, the objective along a direction, and
-// Brent's line minimizer.
+// pseudolikelihood outside the box, the objective along a direction,
+// Brent's line minimizer with the local bracketing that precedes it where a
+// bound is open, and the check that a search which never left its start
+// has really converged.
 // Calls: model/objective (FUNC), model/runstate (restart and termination
 // file names), platform/os (clock, file existence), numlib (dates, number to
 // text), driver/fatal (a restart file that cannot be written).
