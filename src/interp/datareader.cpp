@@ -239,8 +239,16 @@ void COLUMN_STATISTICS(double* column, int32_t nrows) {
   double mean = sum / nrows;
   double var = 0.0;
   if (n > 1) {
-    var = (sumsq - nrows * mean * mean) / (nrows - 1);
-    // Rounding can leave a constant column a tiny negative variance.
+    // Deviations from the mean in a second pass (the second sum corrects
+    // the mean's rounding): SUMSQ - n MEAN^2 cancels once the mean is large
+    // beside the spread, down to a negative variance.
+    double deviations = 0, squares = 0;
+    for (size_t i = 0; i < n; ++i) {
+      double d = column[i] - mean;
+      deviations += d;
+      squares += d * d;
+    }
+    var = (squares - deviations * deviations / nrows) / (nrows - 1);
     if (var < 0) var = 0;
   }
   stat(DSUM) = sum;

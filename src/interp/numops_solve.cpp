@@ -1,16 +1,21 @@
 // DERIVATIVE, FINDZERO and FINDMIN: Ridders' extrapolated central
 // differences (nested for higher orders), Brent's root finder and Brent's
 // minimizer with golden-section fallback.
-// Calls: interp/eval (through EVAL_AT), numlib/mathrules, numlib/numtext.
+// Calls: interp/eval (through EVAL_AT), interp/ifn (trimming), numlib/mathrules,
+// numlib/numtext, driver/fatal.
 // State: none; the Ridders table belongs to its call.
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "base/fatal.h"
+#include "interp/ifn.h"
 #include "interp/numops.h"
 #include "numlib/brent_step.h"
 #include "numlib/mathrules.h"
+#include "numlib/numtext.h"
 
 namespace tav {
 
@@ -22,6 +27,18 @@ constexpr int32_t NTAB = 10;
 constexpr double CON = 1.4;
 constexpr double CON2 = CON * CON;
 constexpr double SAFE = 2.0;
+
+std::string VALUE_TEXT(double v) { return std::string(TRIM(REALSTRING(v, 16, 12)).VIEW()); }
+
+// Brent's method keeps a root between two points of opposite sign; from
+// points of one sign (or a not-a-number) it can only wander, and it would
+// return a point that is no root as if it were one.
+void REQUIRE_SIGN_CHANGE(double fa, double fb) {
+  bool opposite = (fa <= 0 && fb >= 0) || (fa >= 0 && fb <= 0);
+  if (!opposite)
+    FATALERROR(E_RUN, "No sign change between the start points of FINDZERO: " + VALUE_TEXT(fa) +
+                          " and " + VALUE_TEXT(fb));
+}
 
 }  // namespace
 
@@ -75,6 +92,7 @@ double DO_DERIVATIVE(const REAL_BODY& body, double point, double step, int32_t o
 double SOLVEZERO(double left, double right, const REAL_BODY& body, int32_t maxiter, double tol) {
   double fa = EVAL_AT(body, left);
   double fb = EVAL_AT(body, right);
+  REQUIRE_SIGN_CHANGE(fa, fb);
   double a = left;
   double b = right;
   if (std::fabs(fa) < std::fabs(fb)) {

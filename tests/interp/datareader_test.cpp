@@ -181,6 +181,29 @@ TEST_F(DataRead, StatisticsOfEachColumn) {
   EXPECT_EQ(INFINITY_, NUMERICINFIN);
 }
 
+TEST_F(DataRead, StatisticsOfColumnsFarFromZero) {
+  // 50 values spread by a few units around 1e9 and 1e15
+  // (tests/interp/variance_reference.py): the sample variances are exactly
+  // 2080849/156800 and 425/8.  SUMSQ - n MEAN^2 loses every digit there.
+  std::string text;
+  VALUES near9, near15;
+  for (int i = 1; i <= 50; ++i) {
+    near9.push_back(1e9 + (37 * i % 50) / 4.0 + (i % 3) / 8.0);
+    near15.push_back(1e15 + (7 * i % 50) / 2.0);
+    char line[80];
+    std::snprintf(line, sizeof line, "%.3f %.1f\n", near9.back(), near15.back());
+    text += line;
+  }
+  DATAFILE(text);
+  READ("DATA a FIELD 1 b FIELD 2 END");
+  ASSERT_EQ(COLUMN("a"), near9);
+  ASSERT_EQ(COLUMN("b"), near15);
+  EXPECT_NEAR(STAT("a.VAR"), 2080849.0 / 156800, 1e-12 * 13.3);
+  EXPECT_NEAR(STAT("a.STDEV"), std::sqrt(2080849.0 / 156800), 1e-12 * 3.7);
+  EXPECT_NEAR(STAT("b.VAR"), 425.0 / 8, 1e-12 * 53.2);
+  EXPECT_NEAR(STAT("b.STDEV"), std::sqrt(425.0 / 8), 1e-12 * 7.3);
+}
+
 TEST_F(DataRead, OneObservationAndNone) {
   DATAFILE("4\n");
   READ("DATA a FIELD 1 END");

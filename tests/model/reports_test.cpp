@@ -184,7 +184,7 @@ TEST_F(Reports, ConfidenceLimitTables) {
 }
 
 // An exponential term of rate 0.1 with variance 0.0004: S = e^(-0.1 t),
-// f = 0.1 e^(-0.1 t), h = 0.1, each error the forward difference times 0.02.
+// f = 0.1 e^(-0.1 t), h = 0.1, each error the central difference times 0.02.
 TEST_F(Reports, DistributionTableOverTheTimeGrid) {
   FUNC_PTR rate = PARAM("rate", FORM_REAL, 0.1);
   FUNC_PTR term = NODE(P_PDF, S_REAL_, S_REAL_, DF_EXPO, {R(5), nullptr, nullptr, nullptr, rate, nullptr});
@@ -203,9 +203,10 @@ TEST_F(Reports, DistributionTableOverTheTimeGrid) {
   double h = 0.02 * 0.25;
   std::string rows;
   for (double t : {0.0, 2.0}) {
-    double s0 = std::exp(-0.1 * t), s1 = std::exp(-(0.1 + h) * t);
-    double se_s = std::fabs(s1 - s0) / h * 0.02;
-    double se_f = std::fabs((0.1 + h) * s1 - 0.1 * s0) / h * 0.02;
+    // Central differences of S = exp(-rate t) and f = rate S in the rate.
+    double s0 = std::exp(-0.1 * t), up = std::exp(-(0.1 + h) * t), down = std::exp(-(0.1 - h) * t);
+    double se_s = std::fabs(up - down) / (2 * h) * 0.02;
+    double se_f = std::fabs((0.1 + h) * up - (0.1 - h) * down) / (2 * h) * 0.02;
     rows += REALSTRING(t, 8, 3) + "  " + R10(s0) + " " + R10(se_s) + "  " + R10(0.1 * s0) + " " +
             R10(se_f) + "  " + R10(0.1) + " " + R10(0.02) + "\n";
   }
