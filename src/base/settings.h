@@ -102,9 +102,15 @@ enum TRACE_LEVEL : int32_t {
   TRACE_EVALUATIONS = 5,        // every objective evaluation
   TRACE_GRADIENT = 5,           // each conjugate-gradient slope component
   TRACE_BOUNDS = 6,             // the bounded objective's violated bounds
-  TRACE_GRADIENT_KIND = 10,     // the difference kind of each slope component
+  TRACE_VCV_STEPS = 6,          // the covariance step search's summary
   TRACE_DROPPED_LINES = 6,      // data-file lines dropped by KEEPIF/DROPIF
+  TRACE_OBSERVATIONS = 8,       // each observation's likelihood
+  TRACE_GRADIENT_KIND = 10,     // the difference kind of each slope component
+  TRACE_DIRECT_ORDER = 11,      // the direction-set search's coordinate order
+  TRACE_VCV_STEP_DETAIL = 11,   // each covariance step trial and the matrix
+  TRACE_LIKELIHOOD_TERMS = 11,  // how each likelihood term is combined
   TRACE_NODES = 11,             // the kind of each node the evaluators meet
+  TRACE_VCV_SECOND_DIFFERENCES = 16,  // each second difference
   TRACE_SIMPLEX_VERTICES = 20,  // the vertices of every simplex
   TRACE_DIST_RESULTS = 26,      // each distribution evaluation's result
   TRACE_DATA_FIELDS = 30,       // each data field read

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Reference variances for the large-mean cases of tests/data/dataprocs_test.cpp
-and tests/data/datareader_test.cpp, from numpy (Debian: python3-numpy):
+"""Reference variances for the large-mean cases of tests/interp/dataprocs_test.cpp
+and tests/interp/datareader_test.cpp, from numpy (Debian: python3-numpy):
 
   unweighted:  numpy.var(x, ddof=1)
   weighted:    numpy.cov(x, fweights=w), i.e. sum w (x - m)^2 / (sum w - 1)

@@ -215,6 +215,8 @@ void CALCFG(uint16_t N_PARS, const REAL_REFS& P, const REAL_REFS& MINV, const RE
     // A parameter with no room on either side (LOW = HIGH) has no slope to
     // measure; 0/0 would spread not-a-number through every direction.
     G[i] = DX > 0 ? (up - down) / span : 0;
+    if (DEBUG >= TRACE_GRADIENT_KIND) std::fputs(KIND_LETTER[kind], stdout);
+    if (DEBUG >= TRACE_GRADIENT) TRACE_COMPONENT(i + 1, LOGLIK, kind, up, down, DX, G[i]);
   }
 }
 

@@ -15,9 +15,6 @@ namespace tav {
 
 namespace {
 
-// Trace level from which the coordinate order is shown.
-constexpr int32_t ORDER_TRACE_LEVEL = 10;
-
 // Minimizes the objective along coordinate d (1-based) from its current
 // value and returns the objective at the best point, where the parameter
 // is left.  A coordinate with finite bounds is searched over its whole
@@ -84,7 +81,7 @@ void DO_DIRECT(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const
     for (uint16_t k = 1; k <= NP; ++k) {
       int32_t d = SSRT[k - 1];
       LAST_D = d;
-      if (DEBUG > ORDER_TRACE_LEVEL) std::printf("%d Dim %d of %d\n", k, d, NP);
+      if (DEBUG >= TRACE_DIRECT_ORDER) std::printf("%d Dim %d of %d\n", k, d, NP);
       D_LLIK[d - 1] = LLIK;
       LLIK = COORDINATE_SEARCH(d, tol3, NP, MINV, MAXV, P, EVALS, M);
       D_LLIK[d - 1] -= LLIK;
