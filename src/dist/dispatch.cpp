@@ -37,6 +37,13 @@ double C3(double t, const double* p, double h) { return F(t, p[0], p[1], p[2], h
 template <double (*F)(double, double, double, double, double, double, double)>
 double C5(double t, const double* p, double h) { return F(t, p[0], p[1], p[2], p[3], p[4], h); }
 
+// Log-space forms: ln f or ln S, true where the law's form applies.
+using DF_LNFN = bool (*)(double t, const double* p, double h, double& ln);
+template <bool (*F)(double, double, double, double&)>
+bool L1(double t, const double* p, double h, double& ln) { return F(t, p[0], h, ln); }
+template <bool (*F)(double, double, double, double, double&)>
+bool L2(double t, const double* p, double h, double& ln) { return F(t, p[0], p[1], h, ln); }
+
 // Quantiles by number of parameters.
 template <double (*F)(double)>
 double Q0(double q, const double*) { return F(q); }
@@ -73,6 +80,8 @@ struct DF_FORMULA_REC {
   DF_FN PDF;  // null for the special-purpose laws
   DF_FN SDF;
   DF_QFN Q;   // null where the quantile is solved numerically
+  DF_LNFN LN_PDF = nullptr;  // ln f without forming f, where the law has such a form
+  DF_LNFN LN_SDF = nullptr;  // ln S likewise
 };
 
 constexpr DF_QFN NO_Q = nullptr;
@@ -95,7 +104,8 @@ constexpr DF_FORMULA_REC DF_FORMULAS[DF_END] = {
     {DF_COMPOUNDEXTREME,   C3<COMPOUNDEXTREME_PDF>,        C3<COMPOUNDEXTREME_SDF>,        NO_Q},
     {DF_DANIELS,           C0<DANIELS_PDF>,                C0<DANIELS_SDF>,                Q0<DANIELS_Q>},
     {DF_DISK,              C2<DISK_PDF>,                   C2<DISK_SDF>,                   NO_Q},
-    {DF_EXPO,              C1<EXPONENTIAL_PDF>,            C1<EXPONENTIAL_SDF>,            Q1<EXPONENTIAL_Q>},
+    {DF_EXPO,              C1<EXPONENTIAL_PDF>,            C1<EXPONENTIAL_SDF>,            Q1<EXPONENTIAL_Q>,
+                           L1<EXPONENTIAL_LN_PDF>,         L1<EXPONENTIAL_LN_SDF>},
     {DF_F,                 C2<F_PDF>,                      C2<F_SDF>,                      Q2<F_Q>},
     {DF_FAILED,            nullptr,                        nullptr,                        NO_Q},
     {DF_FDEPLETE,          nullptr,                        nullptr,                        NO_Q},
@@ -162,7 +172,8 @@ constexpr DF_FORMULA_REC DF_FORMULAS[DF_END] = {
     {DF_THOMAS,            D2<THOMAS_PDF>,                 D2<THOMAS_SDF>,                 NO_Q},
     {DF_UNIFORM,           C2<UNIFORM_PDF>,                C2<UNIFORM_SDF>,                Q2<UNIFORM_Q>},
     {DF_VONMISES,          C2<VONMISES_PDF>,               C2<VONMISES_SDF>,               NO_Q},
-    {DF_WEIBULL,           C2<WEIBULL_PDF>,                C2<WEIBULL_SDF>,                Q2<WEIBULL_Q>},
+    {DF_WEIBULL,           C2<WEIBULL_PDF>,                C2<WEIBULL_SDF>,                Q2<WEIBULL_Q>,
+                           L2<WEIBULL_LN_PDF>,             L2<WEIBULL_LN_SDF>},
     {DF_ZIPF,              D1<ZIPF_PDF>,                   D1<ZIPF_SDF>,                   NO_Q},
 };
 // clang-format on
@@ -259,19 +270,9 @@ double FOUR_TIME_POINT(bool discrete, DF_TYPE df, double tmin, double tmax, int 
 
 // ---------------------------------------------------------------- interfaces
 
-bool IS_SPECIAL_DF(DF_TYPE df) {
-  switch (df) {
-    case DF_ATRESIA:
-    case DF_BIVNORMAL:
-    case DF_FDEPLETE:
-    case DF_FAILED:
-    case DF_IMMUNE:
-    case DF_STERILE:
-      return true;
-    default:
-      return false;
-  }
-}
+// A special-purpose law is one without a density in the table: its
+// likelihood has a route of its own.
+bool IS_SPECIAL_DF(DF_TYPE df) { return df != DF_UNDEF && DF_FORMULAS[df].PDF == nullptr; }
 
 double STD_PDF(DF_TYPE df, double t, const double* p, double h) {
   DF_FN f = DF_FORMULAS[df].PDF;
@@ -313,15 +314,8 @@ bool LN_LIK_4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1, do
   if (t1 < tmin || t1 > tmax || ISANINF(t1)) return false;
   bool exact = ntimes < 2 || t2 == t1;
   if (!exact && !ISINF(t2)) return false;
-  switch (df) {
-    case DF_EXPO:
-      return exact ? EXPONENTIAL_LN_PDF(t1, p[0], h, ln) : EXPONENTIAL_LN_SDF(t1, p[0], h, ln);
-    case DF_WEIBULL:
-      return exact ? WEIBULL_LN_PDF(t1, p[0], p[1], h, ln)
-                   : WEIBULL_LN_SDF(t1, p[0], p[1], h, ln);
-    default:
-      return false;
-  }
+  DF_LNFN form = exact ? DF_FORMULAS[df].LN_PDF : DF_FORMULAS[df].LN_SDF;
+  return form != nullptr && form(t1, p, h, ln);
 }
 
 double DF_LIKELIHOOD(DF_TYPE df, int ntimes, const double* t, const double* p, double h) {

@@ -85,13 +85,15 @@ double WEIBULL_Q(double q, double a, double b) {
 }
 
 bool WEIBULL_LN_PDF(double t, double a, double b, double h, double& ln) {
+  if (h == 1) return false;  // the short form's rule refuses it: no power for nothing
   POSITIVE_BASE x{t / a};
-  if (!(t > 0 && POSITIVE_BASE::APPLIES(x.X, b) && h != 1)) return false;
+  if (!(t > 0 && POSITIVE_BASE::APPLIES(x.X, b))) return false;
   double z = x.POW(b);
   return LN_PH_DENSITY_OF_EXP(z / x.X * b / a, z, h, ln);
 }
 
 bool WEIBULL_LN_SDF(double t, double a, double b, double h, double& ln) {
+  if (h == 1) return false;  // as LN_SDF_OF_EXP would, before the power is taken
   POSITIVE_BASE x{t / a};
   return t >= 0 && POSITIVE_BASE::APPLIES(x.X, b) && LN_SDF_OF_EXP(x.POW(b), h, ln);
 }
