@@ -2,13 +2,16 @@
 """The direction-set search written again from its published description,
 to compare evaluation counts with tav's DIRECT on the same problem.
 
-Usage: /usr/bin/python3 direct_transcription.py [DATA_FILE]
+Usage: /usr/bin/python3 direct_transcription.py [--sequential] [--variant] [DATA_FILE]
 
 The problem is the Weibull proportional-hazards fit of the lung reference
 case (tests/reference/weibull_ph_lung: scale, shape and two HAZARD
 coefficients, the same bounds, starts, EPSILON 1e-10 and MAXITER 5000), or,
 with DATA_FILE, the bench data (time status x; scale, shape, one HAZARD
-coefficient; EPSILON 1e-5).  The search is the cyclic coordinate search with
+coefficient; EPSILON 1e-5).  With --sequential the lung objective is summed
+row by row exactly as bench/direct_counts.cpp sums it for tav's own DIRECT,
+so both see bit-identical values and their counts can be compared one for
+one.  The search is the cyclic coordinate search with
 Brent's line minimizer over each whole [LOW, HIGH] interval, coordinates
 visited by decreasing improvement, the line tolerance EPSILON / (NP + 1),
 BRENT_ITS 200, golden fraction 0.381966, absolute term 1e-20.  Every
@@ -47,6 +50,30 @@ def lung_problem():
         lh = ba * agec + bf * female
         z = (t / a) ** b * np.exp(lh)
         return -(np.sum(lh[event] + np.log(b / a) + (b - 1) * np.log(t[event] / a)) - np.sum(z))
+
+    return nll, [300.0, 1.0, 0.0, 0.0], [10.0, 0.1, -1.0, -5.0], [5000.0, 10.0, 1.0, 5.0], 1e-10
+
+
+def lung_problem_sequential():
+    """The lung objective summed row by row in file order with math's log,
+    exp and pow: bit for bit the sum bench/direct_counts.cpp forms."""
+    rows = []
+    with open(os.path.join(HERE, "..", "tests", "reference", "weibull_ph_lung", "data.txt")) as f:
+        for line in f:
+            t, s, age, sex = (float(v) for v in line.split())
+            rows.append((t, s, age - 62, sex - 1))
+
+    def nll(p):
+        a, b, ba, bf = (float(v) for v in p)
+        total = 0.0
+        for t, s, agec, female in rows:
+            lh = ba * agec + bf * female
+            z = math.pow(t / a, b) * math.exp(lh)
+            ll = -z
+            if s > 0.5:
+                ll = ll + (lh + math.log(b / a) + (b - 1) * math.log(t / a))
+            total = total + ll
+        return -total
 
     return nll, [300.0, 1.0, 0.0, 0.0], [10.0, 0.1, -1.0, -5.0], [5000.0, 10.0, 1.0, 5.0], 1e-10
 
@@ -179,7 +206,10 @@ def direct(problem, reuse_start_value=False, maxiter=5000):
 
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    problem = bench_problem(args[0]) if args else lung_problem()
+    if "--sequential" in sys.argv:
+        problem = lung_problem_sequential()
+    else:
+        problem = bench_problem(args[0]) if args else lung_problem()
     it, c, llik, p = direct(problem)
     print("as described:          iterations %d  evaluations %d  (start %d, rounding %d, other %d)"
           % (it, c.total(), c.start, c.rounding, c.other))

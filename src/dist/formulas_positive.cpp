@@ -44,10 +44,21 @@ double EXPONENTIAL_SDF(double t, double a, double h) {
 double EXPONENTIAL_Q(double q, double a) { return -std::log1p(-q) / a; }
 
 bool EXPONENTIAL_LN_PDF(double t, double a, double h, double& ln) {
+  if (h == 1) {
+    // ln(a e^(-a t)) = ln a - a t: no exponential, and no underflow far out.
+    if (!(t >= 0 && a > 0 && a < INFPATTERN)) return false;
+    ln = std::log(a) - a * t;
+    return std::isfinite(ln);
+  }
   return t >= 0 && LN_PH_DENSITY_OF_EXP(a, a * t, h, ln);
 }
 
 bool EXPONENTIAL_LN_SDF(double t, double a, double h, double& ln) {
+  if (h == 1) {
+    if (!(t > 0 && a > 0 && a < INFPATTERN)) return false;
+    ln = -(a * t);
+    return std::isfinite(ln);
+  }
   return t > 0 && LN_SDF_OF_EXP(a * t, h, ln);
 }
 
@@ -85,17 +96,31 @@ double WEIBULL_Q(double q, double a, double b) {
 }
 
 bool WEIBULL_LN_PDF(double t, double a, double b, double h, double& ln) {
-  if (h == 1) return false;  // the short form's rule refuses it: no power for nothing
   POSITIVE_BASE x{t / a};
   if (!(t > 0 && POSITIVE_BASE::APPLIES(x.X, b))) return false;
+  if (h == 1) {
+    // ln f = ln(b/a) + (b - 1) ln(t/a) - (t/a)^b: one logarithm and one
+    // power where the density and its log take three exponentials and two
+    // logarithms; exact far into the tail, where f underflows.
+    double z = x.POW(b);
+    double ln_x = std::isnan(x.LN_X) ? std::log(x.X) : x.LN_X;
+    double g = b / a;
+    if (!(g > 0 && g < INFPATTERN)) return false;
+    ln = std::log(g) + (b - 1) * ln_x - z;
+    return std::isfinite(ln);
+  }
   double z = x.POW(b);
   return LN_PH_DENSITY_OF_EXP(z / x.X * b / a, z, h, ln);
 }
 
 bool WEIBULL_LN_SDF(double t, double a, double b, double h, double& ln) {
-  if (h == 1) return false;  // as LN_SDF_OF_EXP would, before the power is taken
   POSITIVE_BASE x{t / a};
-  return t >= 0 && POSITIVE_BASE::APPLIES(x.X, b) && LN_SDF_OF_EXP(x.POW(b), h, ln);
+  if (!(t >= 0 && POSITIVE_BASE::APPLIES(x.X, b))) return false;
+  if (h == 1) {
+    ln = -x.POW(b);  // ln e^(-(t/a)^b)
+    return std::isfinite(ln);
+  }
+  return LN_SDF_OF_EXP(x.POW(b), h, ln);
 }
 
 // ---- GAMMA (h rate, c shape)
