@@ -130,6 +130,15 @@ double GAMMA_PDF(double t, double rate, double c, double h) {
   return PH_DENSITY(f, h, [=](double g) { return GAMMA_SDF(t, rate, c, g); });
 }
 
+// ln f = c ln(rate) - rate t - ln Gamma(c) + (c - 1) ln t: the exponent
+// power_density takes, without the exponential and its logarithm.
+bool GAMMA_LN_PDF(double t, double rate, double c, double h, double& ln) {
+  if (h != 1 || !(t > 0 && t < INFPATTERN && rate > 0 && rate < INFPATTERN && c > 0 && c < INFPATTERN))
+    return false;
+  ln = (c - 1) * std::log(t) + (c * std::log(rate) - rate * t - LNGAMMA(c));
+  return std::isfinite(ln);
+}
+
 double GAMMA_SDF(double t, double rate, double c, double h) {
   if (t <= 0) return SDF(1, h);
   return SDF(IGAMMAC(c, rate * t), h);
@@ -151,6 +160,14 @@ double LOGNORMAL_SDF(double t, double a, double b, double h) {
 }
 
 double LOGNORMAL_Q(double q, double a, double b) { return std::exp(a + b * INV_NORMAL(q)); }
+
+bool LOGNORMAL_LN_PDF(double t, double a, double b, double h, double& ln) {
+  if (!(t > 0 && t < INFPATTERN)) return false;
+  double lt = std::log(t);
+  if (!NORMAL_LN_PDF(lt, a, b, h, ln)) return false;
+  ln -= lt;  // f(t) = phi((ln t - a)/b) / (b t)
+  return true;
+}
 
 // ---- ALPHA (a, b)
 

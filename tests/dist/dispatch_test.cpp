@@ -279,6 +279,72 @@ TEST_F(DistDispatch, LogFormsWithoutMultiplierReachPastUnderflow) {
   }
 }
 
+// The other common laws' log forms (no multiplier) agree with the log of the
+// likelihood to a few units in the last place of the larger terms, over a
+// grid of times and parameters; far in the gamma's and the Gompertz's tails,
+// where the likelihood underflows to 0, they keep the closed form written
+// out here.  Observations outside a form's range go the ordinary way.
+TEST_F(DistDispatch, LogFormsOfOtherCommonLaws) {
+  struct LAW {
+    DF_TYPE df;
+    std::vector<std::vector<double>> params;
+    std::vector<double> times;
+    bool censored;  // the survival has a log form too
+  };
+  const LAW laws[] = {
+      {DF_NORMAL, {{0, 1}, {-3, 0.25}, {100, 40}}, {-50, -3.1, -0.2, 0, 0.7, 2.9, 120}, false},
+      {DF_GAUSSIAN, {{1, 2}}, {-4, 1, 6.5}, false},
+      {DF_LOGNORMAL, {{0, 1}, {3.4, 0.5}, {-2, 3}}, {1e-3, 0.2, 1, 29.6, 400}, false},
+      {DF_LNNORMAL, {{1, 0.7}}, {0.5, 3, 20}, false},
+      {DF_LOGISTIC, {{0, 1}, {10, 0.3}, {-5, 20}}, {-300, -12, -1, 0, 0.4, 9.9, 40, 350}, true},
+      {DF_GAMMA, {{1, 0.5}, {2, 3.7}, {0.01, 40}}, {1e-4, 0.3, 1, 7, 60, 2000}, false},
+      {DF_GOMPERTZ, {{0.01, 0.1}, {2, 0}, {0.5, 1e-6}}, {1e-3, 0.5, 3, 40}, true},
+  };
+  const double eps = std::numeric_limits<double>::epsilon();
+  int compared = 0;
+  for (const LAW& law : laws) {
+    for (const auto& p : law.params) {
+      for (double t : law.times) {
+        for (bool exact : {true, false}) {
+          if (!exact && !law.censored) continue;
+          SCOPED_TRACE(testing::Message() << DF_INFO[law.df].NAME << " p " << p[0] << ", " << p[1]
+                                          << " t " << t << (exact ? " exact" : " censored"));
+          std::initializer_list<double> params = {p[0], p[1]};
+          double close = exact ? t : NUMERICINFIN;
+          double ln = NAN;
+          double lik = LIK(law.df, {t, close}, params, 1);
+          if (!LN_LIK(law.df, {t, close}, params, 1, ln)) continue;  // beyond a cut-off
+          if (lik < DBL_MIN) {
+            EXPECT_LT(ln, std::log(DBL_MIN) + 1e-9);  // the likelihood underflowed
+            continue;
+          }
+          EXPECT_NEAR(ln, std::log(lik), 8 * eps * (1 + std::fabs(ln) + std::fabs(t)));
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 100);
+  struct TAIL {
+    DF_TYPE df;
+    double t, close;
+    std::initializer_list<double> params;
+    double expected;
+  };
+  const double inf = NUMERICINFIN;
+  const TAIL tails[] = {
+      {DF_GAMMA, 1000, 1000, {1, 2}, std::log(1000.0) - 1000},
+      {DF_GOMPERTZ, 100, inf, {0.01, 0.1}, -0.01 * (std::exp(10.0) - 1) / 0.1},
+      {DF_GOMPERTZ, 100, 100, {0.01, 0.1}, std::log(0.01) + 10 - 0.01 * (std::exp(10.0) - 1) / 0.1},
+  };
+  for (const TAIL& c : tails) {
+    double ln = 0;
+    ASSERT_TRUE(LN_LIK(c.df, {c.t, c.close}, c.params, 1, ln)) << DF_INFO[c.df].NAME;
+    EXPECT_NEAR(ln, c.expected, 1e-13 * std::fabs(c.expected)) << DF_INFO[c.df].NAME;
+    EXPECT_EQ(LIK(c.df, {c.t, c.close}, c.params, 1), 0) << DF_INFO[c.df].NAME;
+  }
+}
+
 TEST_F(DistDispatch, SpecialPurposeLawsAreThoseWithoutADensityRow) {
   for (int d = DF_ALPHA; d < DF_END; ++d) {
     DF_TYPE df = static_cast<DF_TYPE>(d);
