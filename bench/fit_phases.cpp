@@ -5,7 +5,8 @@
 // argument, default DIRECT), the covariance matrix with its standard-error
 // report, the likelihood confidence limits, and the remaining reports
 // (estimates, likelihood and distribution tables).  Each runs in its own
-// process; a phase's cost is the difference of processor times.  Also
+// process (the least of three runs); a phase's cost is the difference of
+// processor times.  Also
 // prints the data reader's peak memory and `wc -l` on the same file.
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +61,14 @@ int main(int argc, char** argv) {
     std::fflush(nullptr);
     int saved = dup(1);
     FILE* sink = std::freopen("/dev/null", "w", stdout);
+    // The least of three runs: a phase is the difference of two whole
+    // processes, and the machine's other work would otherwise swamp the
+    // short ones.
     bench::RUN_COST cost = bench::RUN_PROGRAM("phase.tav");
+    for (int again = 0; again < 2; ++again) {
+      bench::RUN_COST next = bench::RUN_PROGRAM("phase.tav");
+      if (next.cpu_seconds < cost.cpu_seconds) cost = next;
+    }
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);
