@@ -174,16 +174,12 @@ void convert_record(const DATA_VARS_TYPE* d, const FIELD_PLAN& plan, std::vector
 }
 
 // Runs the keep tests on the row and files it as kept or dropped.
-void file_row(DATA_VARS_TYPE* d, std::vector<double>& row, std::vector<double>& kept) {
+void file_row(DATA_VARS_TYPE* d, std::vector<double>& row, COLUMN_STORE& kept) {
   DATA_IDX = d->N_OBS + 1;
   if (KEEP_OBS(row.data(), d->XFORM, d->KEEPL, d->LINE, d->COLS)) {
     ++d->N_OBS;
     ++d->ROWS;
-    try {
-      kept.insert(kept.end(), row.begin(), row.end());
-    } catch (const std::bad_alloc&) {
-      FATALERROR(E_DAT, "Out of memory storing the data");
-    }
+    kept.ADD(row.data());
   } else {
     ++d->D_OBS;
   }
@@ -202,12 +198,13 @@ void print_counts(const std::string& what) {
 
 // ---- Columns ----
 
-// A new column of nrows observations followed by the seven statistics.
-double* make_column(const std::vector<double>& rows, size_t j, int32_t nrows, size_t ncols) {
+// Column j of the store cut to its nrows observations followed by the seven
+// statistics; the store gives it up.
+double* take_column(COLUMN_STORE& store, size_t j, int32_t nrows) {
   size_t n = static_cast<size_t>(nrows);
-  double* col = static_cast<double*>(std::calloc(n + DSTAT_END - 1, sizeof(double)));
+  double* col = static_cast<double*>(std::realloc(store.COL[j], (n + DSTAT_END - 1) * sizeof(double)));
   if (col == nullptr) FATALERROR(E_DAT, "Out of memory storing the data");
-  for (size_t i = 0; i < n; ++i) col[i] = rows[i * ncols + j];
+  store.COL[j] = nullptr;
   COLUMN_STATISTICS(col, nrows);
   return col;
 }
@@ -222,6 +219,27 @@ SYM_ENTRY_TYPE* frequency_variable(const DATA_VARS_TYPE* d) {
 }
 
 }  // namespace
+
+COLUMN_STORE::~COLUMN_STORE() {
+  for (double* c : COL) std::free(c);
+}
+
+// Columns grow by half their size, so filing n observations copies each
+// value a bounded number of times and the slack stays below a half.
+void COLUMN_STORE::ADD(const double* row) {
+  if (ROWS == CAPACITY) {
+    constexpr size_t FIRST_CAPACITY = 1024;
+    size_t grown = CAPACITY < FIRST_CAPACITY ? FIRST_CAPACITY : CAPACITY + CAPACITY / 2;
+    for (double*& c : COL) {
+      void* p = std::realloc(c, (grown + DSTAT_END - 1) * sizeof(double));
+      if (p == nullptr) FATALERROR(E_DAT, "Out of memory storing the data");
+      c = static_cast<double*>(p);
+    }
+    CAPACITY = grown;
+  }
+  for (size_t j = 0; j < COL.size(); ++j) COL[j][ROWS] = row[j];
+  ++ROWS;
+}
 
 void COLUMN_STATISTICS(double* column, int32_t nrows) {
   size_t n = static_cast<size_t>(nrows);
@@ -319,7 +337,7 @@ void DOREADDATA(int32_t lines_per_obs) {
     SKIP_DATA_LINE(src);
   d->LINE = 0;
   std::vector<double> row(static_cast<size_t>(d->COLS));
-  std::vector<double> kept;
+  COLUMN_STORE kept(static_cast<size_t>(d->COLS));
   while (!AT_END_OF_DATA(src)) {
     if (d->LINE == INT32_MAX) FATALERROR(E_DAT, "Too many observations in " + name);
     ++d->LINE;
@@ -344,7 +362,7 @@ void DOCREATEDATA(int32_t to_make) {
     progress("Creating " + str(to_make) + " observations with " + str(d->COLS) +
              " variables each...");
   std::vector<double> row(static_cast<size_t>(d->COLS));
-  std::vector<double> kept;
+  COLUMN_STORE kept(static_cast<size_t>(d->COLS));
   for (int32_t i = 0; i < to_make; ++i) {
     ++d->LINE;
     publish_counts(d);
@@ -383,12 +401,11 @@ bool KEEP_OBS(double* row, const std::vector<FUNC_PTR>& xform,
   return kept;
 }
 
-void CONVERTDATA(DATA_VARS_TYPE* data, const std::vector<double>& rows, int32_t nrows,
-                 int32_t ncols) {
+void CONVERTDATA(DATA_VARS_TYPE* data, COLUMN_STORE& store, int32_t nrows, int32_t ncols) {
   size_t n = static_cast<size_t>(nrows);
   for (size_t j = 0; j < static_cast<size_t>(ncols); ++j) {
     SYM_ENTRY_TYPE* sym = data->NAME[j];
-    double* col = make_column(rows, j, nrows, static_cast<size_t>(ncols));
+    double* col = take_column(store, j, nrows);
     // A variable DATATOARRAY made an array is a data variable again.
     ADD_SPECIAL(sym, SP_ISDATA);
     FREE_SUBDEF(sym->SUBDEF);

@@ -17,6 +17,7 @@
 #include "lang/run_results.h"
 #include "lang/symbols/symtab.h"
 #include "model/optim/annealing.h"
+#include "model/optim/bfgs.h"
 #include "model/optim/cgradient.h"
 #include "model/optim/direct.h"
 #include "model/optim/simplex.h"
@@ -190,6 +191,7 @@ void RUN_METHOD(MODEL_TYPE* M, int32_t STARTTIME, int32_t STARTDATE) {
   else if (method == "CGRADIENT1" || method == "CGRADIENT2") run(C_GRADIENT);
   else if (method == "SIMPLEX") run(DO_SIMPLEX);
   else if (method == "ANNEALING") run(DO_SIMANN);
+  else if (method == "BFGS") run(DO_BFGS);
   else FATALERROR(E_RUN, "Unimplemented or unknown METHOD: " + method);
 }
 

@@ -139,6 +139,7 @@ const TOPIC_REC TOPICS[] = {
     {"PROCEDURES",   nullptr,       nullptr,          PRINT_PROCEDURE_LIST, false},
     {"FORMS",        nullptr,       nullptr,          PRINT_FORM_LIST,      false},
     {"HAZARD",       nullptr,       &HAZARD_PAGE,     nullptr,              false},
+    {"BFGS",         nullptr,       &BFGS_PAGE,       nullptr,              false},
     {"PDFS",         nullptr,       nullptr,          PRINT_PDF_LIST,       false},
     {"NUMBER",       "NUMBERS",     &NUMBERS_PAGE,    nullptr,              false},
 };
