@@ -13,6 +13,7 @@
 #include "base/fatal.h"
 #include "interp/ifn.h"
 #include "interp/numops.h"
+#include "numlib/brent_root.h"
 #include "numlib/brent_step.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
@@ -93,72 +94,18 @@ double SOLVEZERO(double left, double right, const REAL_BODY& body, int32_t maxit
   double fa = EVAL_AT(body, left);
   double fb = EVAL_AT(body, right);
   REQUIRE_SIGN_CHANGE(fa, fb);
-  double a = left;
-  double b = right;
-  if (std::fabs(fa) < std::fabs(fb)) {
-    std::swap(a, b);
-    std::swap(fa, fb);
+  BRENT_ROOT root(left, fa, right, fb);
+  for (int32_t iterations = 0;; ++iterations) {
+    root.ARRANGE();
+    if (root.CONVERGED(tol)) break;
+    if (iterations == maxiter) {
+      std::fputs("Warning: FINDZERO reached max iterations\n", stdout);
+      break;
+    }
+    double x = root.NEXT();
+    root.TAKE(x, EVAL_AT(body, x));
   }
-  double c = a;
-  double fc = fa;
-  double d = right - left;
-  double e = d;
-  const double eps = MACHINEEPSILON;
-  double tol1 = 2 * eps * std::fabs(b) + tol / 2;
-  double xm = (c - b) / 2;
-  int32_t iterations = 0;
-  while (std::fabs(xm) > tol1 && fb != 0 && iterations < maxiter) {
-    ++iterations;
-    bool interpolated = false;
-    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
-      double s = fb / fa;
-      double p;
-      double q;
-      if (a == c) {
-        p = 2 * xm * s;
-        q = 1 - s;
-      } else {
-        q = fa / fc;
-        double r = fb / fc;
-        p = s * (2 * xm * q * (q - r) - (b - a) * (r - 1));
-        q = (q - 1) * (r - 1) * (s - 1);
-      }
-      if (p > 0) q = -q;
-      else p = -p;
-      if (2 * p < 3 * xm * q - std::fabs(tol1 * q) && p < std::fabs(e * q / 2)) {
-        e = d;
-        d = p / q;
-        interpolated = true;
-      }
-    }
-    if (!interpolated) {
-      d = xm;
-      e = xm;
-    }
-    a = b;
-    fa = fb;
-    b += std::fabs(d) > tol1 ? d : (xm > 0 ? tol1 : -tol1);
-    fb = EVAL_AT(body, b);
-    if (fb * fc / std::fabs(fc) > 0) {
-      c = a;
-      fc = fa;
-      d = b - a;
-      e = d;
-    }
-    if (std::fabs(fc) < std::fabs(fb)) {
-      a = b;
-      b = c;
-      c = a;
-      fa = fb;
-      fb = fc;
-      fc = fa;
-    }
-    tol1 = 2 * eps * std::fabs(b) + tol / 2;
-    xm = (c - b) / 2;
-  }
-  bool stopped_by_limit = std::fabs(xm) > tol1 && fb != 0;
-  if (stopped_by_limit) std::fputs("Warning: FINDZERO reached max iterations\n", stdout);
-  return b;
+  return root.B;
 }
 
 double SOLVEMIN(double ax, double bx, double cx, const REAL_BODY& body, int32_t maxiter,

@@ -1,9 +1,9 @@
 // The conjugate-gradient search: minima of closed-form objectives, the two
 // direction rules, the finite-difference gradient and the feasible segment.
+#include <sstream>
+
 #include "catalog/catalog.h"
 #include "model/optim/cgradient.h"
-#include "catalog/catalog.h"
-#include <sstream>
 #include "numlib/mathrules.h"
 #include "optim_fixture.h"
 
