@@ -222,7 +222,7 @@ bool READ_DECIMAL(const std::string& line, double& value) {
 
 void PREPARE_RESTART(MODEL_TYPE* M, int32_t run) {
   if (!READSTARTFILE && !WRITESTARTFILE) return;
-  STARTNAME = GETSTARTNAME(GET_INTERNAL_S("TAVFILE"), run, M->NUMB);
+  STARTNAME = GETSTARTNAME(PROGRAM_FILE_NAME(), run, M->NUMB);
   if (VERBOSE) std::printf("Start file is %s\n", STARTNAME.c_str());
   if (READSTARTFILE) READ_START_FILE(STARTNAME, RUN_PARAMS(M), M->START);
 }
@@ -372,8 +372,10 @@ void DOMODEL(MODEL_TYPE* M) {
   CURM = M;
   ACTIVATE(M->TABLE);
   RESET_PARAMS(M);
-  if (TERMFILENAME.empty()) {
-    TERMFILENAME = CHANGEEXTENSION(GET_INTERNAL_S("TAVFILE"), ".trm");
+  // Statements given on the command line have no program file to name it
+  // after, and no termination file.
+  if (TERMFILENAME.empty() && !PROGRAM_FILE_NAME().empty()) {
+    TERMFILENAME = CHANGEEXTENSION(PROGRAM_FILE_NAME(), ".trm");
     if (VERBOSE && TERMFILE) std::printf("Termination file is %s\n", TERMFILENAME.c_str());
   }
   INIT_KBCATCH();
