@@ -11,6 +11,9 @@ A case is a folder holding:
   stdin      optional: fed to standard input (otherwise standard input is empty)
   env        optional: NAME=VALUE lines added to the environment
   after/     optional: files that must exist after the run, with exactly this content
+  check      optional: a Python script run in the working directory after the
+             command (with the binary's path as its argument); a non-zero exit
+             fails the case, and what it prints is shown
 Every other file or folder is copied into a fresh working directory, where the
 command runs.  In "expected" and in after/ files, @WORKDIR@ stands for that
 working directory.  Anything written to standard error fails the case (that is
@@ -25,7 +28,7 @@ import subprocess
 import sys
 import tempfile
 
-SPECIAL = {"cmd", "expected", "status", "stdin", "env", "after"}
+SPECIAL = {"cmd", "expected", "status", "stdin", "env", "after", "check"}
 TIME_LIMIT = 300
 
 # A frozen clock (2027-01-15 08:00:00 UTC) and a fixed platform identity make
@@ -36,6 +39,9 @@ BASE_ENV = {
     "SOURCE_DATE_EPOCH": "1800000000",
     "TAV_TEST_PLATFORM": "1",
 }
+
+
+MACHINE_DEPENDENT = {"DISPLAY", "WAYLAND_DISPLAY", "GNUTERM"}
 
 
 def read(path, binary=False):
@@ -67,7 +73,10 @@ def main():
     stdin_file = os.path.join(case, "stdin")
     stdin = read(stdin_file, binary=True) if os.path.exists(stdin_file) else b""
 
-    env = {k: v for k, v in os.environ.items() if not k.startswith("TAV")}
+    # Whether a display is there decides what plot files hold: no case sees
+    # the machine's own.
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("TAV") and k not in MACHINE_DEPENDENT}
     env.update(BASE_ENV)
     env_file = os.path.join(case, "env")
     if os.path.exists(env_file):
@@ -123,6 +132,15 @@ def main():
                     if got != want:
                         show_diff("file " + rel, want, got)
                         ok = False
+        check = os.path.join(case, "check")
+        if os.path.exists(check):
+            result = subprocess.run([sys.executable, check, tav], cwd=work, env=env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                    timeout=TIME_LIMIT)
+            if result.returncode != 0:
+                print("--- check failed:")
+                sys.stdout.write(result.stdout.decode("latin-1"))
+                ok = False
         return 0 if ok else 1
     finally:
         shutil.rmtree(work, ignore_errors=True)

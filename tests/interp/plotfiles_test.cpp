@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "interp/files.h"
+#include "interp/plot_environment.h"
 #include "interp_fixture.h"
 
 namespace tav {
@@ -17,6 +18,7 @@ namespace {
 
 class PlotFiles : public InterpTest {
  protected:
+  PLOT_ENVIRONMENT ENVIRONMENT;
   std::string DIR;
 
   void SetUp() override {

@@ -259,11 +259,14 @@ void create_limits_and_results() {
 
 }  // namespace
 
-// The terminal follows the system; the commands after it are the current
-// plotting program's forms ("set style data", "unset key"), since the older
-// "set data style"/"set nokey" stop a script at its first line.
+// The terminal follows the system; on Linux none is set, so the plotting
+// program chooses its own (GNUTERM, the desktop's window).  The commands
+// after it are the current plotting program's forms ("set style data",
+// "unset key"), since the older "set data style"/"set nokey" stop a script
+// at its first line.
 std::string DEFAULT_GNUPLOTINIT(const std::string& system) {
-  std::string terminal = "x11";
+  const std::string commands = "reset; set style data lines; set autoscale; unset key";
+  std::string terminal;
   if (system == "DOS" || system == "Windows" || system == "OS2" || system == "Win32" ||
       system == "Win64")
     terminal = "windows";
@@ -271,7 +274,7 @@ std::string DEFAULT_GNUPLOTINIT(const std::string& system) {
     terminal = "apollo";
   else if (system == "Macintosh")
     terminal = "macintosh";
-  return "set terminal " + terminal + "; reset; set style data lines; set autoscale; unset key";
+  return terminal.empty() ? commands : "set terminal " + terminal + "; " + commands;
 }
 
 void CREATE_INTERNAL_VARS() {

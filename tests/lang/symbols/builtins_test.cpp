@@ -495,7 +495,7 @@ TEST_F(Builtins, StringDefaults) {
       {"COMPILER", "GCC 12"},
       {"METHOD", "DIRECT"},
       {"DATADELIMITERS", ", \t"},
-      {"GNUPLOTINIT", "set terminal x11; reset; set style data lines; set autoscale; unset key"},
+      {"GNUPLOTINIT", "reset; set style data lines; set autoscale; unset key"},
       {"PLOTINIT", ""},
       {"MULTIPLOTINIT", "set size 1,1; set origin 0,0"},
       {"INTERMPLOT", ""},
@@ -545,8 +545,9 @@ TEST_F(Builtins, GnuplotTerminalFollowsTheSystem) {
     EXPECT_EQ(DEFAULT_GNUPLOTINIT(windows), "set terminal windows" + tail) << windows;
   EXPECT_EQ(DEFAULT_GNUPLOTINIT("Apollo"), "set terminal apollo" + tail);
   EXPECT_EQ(DEFAULT_GNUPLOTINIT("Macintosh"), "set terminal macintosh" + tail);
-  EXPECT_EQ(DEFAULT_GNUPLOTINIT("Linux"), "set terminal x11" + tail);
-  EXPECT_EQ(DEFAULT_GNUPLOTINIT("Plan9").rfind("set terminal x11", 0), 0u);
+  // Elsewhere no terminal is forced: the plotting program chooses its own.
+  EXPECT_EQ(DEFAULT_GNUPLOTINIT("Linux"), tail.substr(2));
+  EXPECT_EQ(DEFAULT_GNUPLOTINIT("Plan9"), tail.substr(2));
 }
 
 TEST_F(Builtins, GnuplotIsTheExecutableOnAnAbsolutePathEntry) {
