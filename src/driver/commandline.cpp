@@ -47,19 +47,26 @@ void set_debug_level(const std::string& text) {
   if (VERBOSE) std::printf("Debug level = %d\n", DEBUG);
 }
 
+// A topic that has no help is a usage error: scripts see the failure.
 [[noreturn]] void help_and_stop(int32_t first, bool search_within_words) {
+  bool all_found = true;
   if (first > process_argument_count()) {
     KEYWORD_HELP("", search_within_words);
   } else {
     for (int32_t k = first; k <= process_argument_count(); ++k)
-      KEYWORD_HELP(ARGV[k], search_within_words);
+      all_found = KEYWORD_HELP(ARGV[k], search_within_words) && all_found;
   }
-  TAV_EXIT(EXIT_NORMAL);
+  TAV_EXIT(all_found ? EXIT_NORMAL : EXIT_ERROR);
 }
 
 [[noreturn]] void number_reports_and_stop(int32_t first) {
   int32_t last = std::max(first, process_argument_count());
   for (int32_t k = first; k <= last; ++k) std::printf("%s\n", NUMBER_REPORT(argument(k)).c_str());
+  TAV_EXIT(EXIT_NORMAL);
+}
+
+[[noreturn]] void usage_and_stop() {
+  PRINT_USAGE_TEXT();
   TAV_EXIT(EXIT_NORMAL);
 }
 
@@ -127,11 +134,8 @@ std::string HEADER_LINE() {
          PADINT(now.SECOND, 2, '0') + " " + COPYRIGHT_TEXT;
 }
 
-[[noreturn]] void USAGE(const std::string& message) {
+void PRINT_USAGE_TEXT() {
   static const char* const lines[] = {
-      "",
-      nullptr,  // the message
-      "",
       "Usage: tav -v -p -i -I <path> -Sr -Sw -b -t -d<X> tavfile args",
       "  -v        iteration histories and other messages are written to the screen",
       "  -q        quiet--don't print header",
@@ -156,13 +160,12 @@ std::string HEADER_LINE() {
       "Usage: tav -pn n1 n2 . . . .",
       "  parses n's and returns values and type",
   };
-  for (const char* line : lines) {
-    if (line == nullptr) {
-      std::printf("Error: %s\n", message.c_str());
-    } else {
-      std::printf("%s\n", line);
-    }
-  }
+  for (const char* line : lines) std::printf("%s\n", line);
+}
+
+[[noreturn]] void USAGE(const std::string& message) {
+  std::printf("\nError: %s\n\n", message.c_str());
+  PRINT_USAGE_TEXT();
   TAV_EXIT(EXIT_ERROR);
 }
 
@@ -232,8 +235,10 @@ void DO_COMMANDLINE() {
     } else if (a == "-i") {
       SET_INTERNAL_S("TAVFILE", "", SPECIAL_BIT(SP_STATIC));
       ++i;
-    } else if (a == "-vx") {
+    } else if (a == "-vx" || a == "--version") {
       version_and_stop();
+    } else if (a == "--help") {
+      usage_and_stop();
     } else if (a == "-pn") {
       number_reports_and_stop(i + 1);
     } else if (a == "-e" || a == "-ex") {
