@@ -15,11 +15,9 @@
 #include "lang/limits.h"
 #include "lang/symbols/settings.h"
 #include "lang/symbols/symtab.h"
-#include "model/optim/annealing.h"
-#include "model/optim/cgradient.h"
-#include "model/optim/direct.h"
-#include "model/optim/simplex.h"
+#include "model/optim/methods.h"
 #include "model/precision/ci.h"
+#include "model/precision/profile.h"
 #include "model/precision/vcv.h"
 #include "model/reports.h"
 #include "model/runstate.h"
@@ -169,16 +167,10 @@ void COPY_OBJECTS(MODEL_TYPE* M, int32_t run) {
 
 void RUN_METHOD(MODEL_TYPE* M, int32_t STARTTIME, int32_t STARTDATE) {
   std::string method = GET_INTERNAL_S("METHOD").substr(0, METHOD_NAME_LENGTH);
-  uint16_t NP = RUN_PARAMS(M);
-  auto run = [&](auto optimizer) {
-    optimizer(NP, M->START, M->MIN, M->MAX, M->P, LOGLIKELIHOOD, DELTA_LL, ITERATIONS, EVALS,
-              STARTTIME, STARTDATE, CONVERGE_FLAG, M);
-  };
-  if (method == "POWELL" || method == "DIRECT") run(DO_DIRECT);
-  else if (method == "CGRADIENT1" || method == "CGRADIENT2") run(C_GRADIENT);
-  else if (method == "SIMPLEX") run(DO_SIMPLEX);
-  else if (method == "ANNEALING") run(DO_SIMANN);
-  else FATALERROR(E_RUN, "Unimplemented or unknown METHOD: " + method);
+  OPTIMIZER_FN optimizer = FIND_OPTIMIZER(method);
+  if (optimizer == nullptr) FATALERROR(E_RUN, "Unimplemented or unknown METHOD: " + method);
+  optimizer(RUN_PARAMS(M), M->START, M->MIN, M->MAX, M->P, LOGLIKELIHOOD, DELTA_LL, ITERATIONS,
+            EVALS, STARTTIME, STARTDATE, CONVERGE_FLAG, M);
 }
 
 // ---- Precision of the estimates ----
@@ -355,7 +347,8 @@ void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t YSURF, 
   }
   if (GET_INTERNAL_B("PRINT_CI")) {
     if (VERBOSE) std::printf("Computing likelihood confidence intervals\n");
-    COMPUTE_CIS(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIKELIHOOD, NP, CI_EVALS, M);
+    auto limits = PROFILE_LIMITS_WANTED() ? COMPUTE_PROFILE_CIS : COMPUTE_CIS;
+    limits(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIKELIHOOD, NP, CI_EVALS, M);
     PRINT_CI_REPORT(NP, LOGLIKELIHOOD, ITERATIONS, EVALS, CI_EVALS, M);
   }
   if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(NP, M->P, M);

@@ -130,6 +130,7 @@ const Row ALL[] = {
     // Group 8
     {"TAVFILEBASE", S_STRING, S, false}, {"OUTFILENAME", S_STRING, S, false},
     {"DATAFILENAME", S_STRING, S, false}, {"PLOTFILENAME", S_STRING, S, false},
+    {"RESULTS_FILE", S_STRING, S, false},
     {"VERBOSE", S_BOOL, B, false}, {"DEBUG_SYM", S_BOOL, B, false},
     {"DEBUG_EXEC", S_BOOL, B, false}, {"DEBUG_ECHO", S_BOOL, B, false},
     {"DEBUG_PARSE", S_BOOL, B, false}, {"DEBUG_DATA", S_BOOL, B, false},
@@ -153,7 +154,8 @@ const Row ALL[] = {
     {"DX_TOOSMALL", S_REAL_, B, false}, {"SIMPLEX_ALPHA", S_REAL_, B, false},
     {"SIMPLEX_BETA", S_REAL_, B, false}, {"SIMPLEX_GAMMA", S_REAL_, B, false},
     {"CI_LIMIT_DELTA", S_REAL_, S, false}, {"CI_CONVERGE", S_REAL_, S, false},
-    {"CI_MAXITS", S_INTEGER, S, false}, {"LOGLIKELIHOOD", S_REAL_, B, false},
+    {"CI_MAXITS", S_INTEGER, S, false}, {"CI_PROFILE", S_BOOL, S, false},
+    {"LOGLIKELIHOOD", S_REAL_, B, false},
     {"FREE_PARAMS", S_INTEGER, B, false}, {"DELTA_LL", S_REAL_, B, false},
     {"INVERT_FLAG", S_BOOL, B, false}, {"CONVERGE_FLAG", S_INTEGER, B, false},
     {"ITERATIONS", S_INTEGER, B, false}, {"EVALS", S_INTEGER, B, false},
@@ -476,7 +478,7 @@ TEST_F(Builtins, BooleanDefaults) {
                        "ALT_VQUANTILE", "READSTARTFILE", "WRITESTARTFILE", "VERBOSE",
                        "DEBUG_SYM",    "DEBUG_EXEC",     "DEBUG_ECHO",   "DEBUG_PARSE",
                        "DEBUG_DATA",   "DEBUG_INT",      "DEBUG_LIK",    "PARSE_ONLY",
-                       "INVERT_FLAG",  "FALSE"};
+                       "INVERT_FLAG",  "CI_PROFILE",     "FALSE"};
   for (const char* n : on) EXPECT_TRUE(GET_INTERNAL_B(n)) << n;
   for (const char* n : off) EXPECT_FALSE(GET_INTERNAL_B(n)) << n;
 }
@@ -514,6 +516,7 @@ TEST_F(Builtins, StringDefaults) {
       {"OUTFILENAME", ""},
       {"DATAFILENAME", ""},
       {"PLOTFILENAME", ""},
+      {"RESULTS_FILE", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(GET_INTERNAL_S(c.name), c.value) << c.name;
 }
