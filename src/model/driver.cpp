@@ -20,6 +20,7 @@
 #include "model/precision/profile.h"
 #include "model/precision/vcv.h"
 #include "model/reports.h"
+#include "model/results_file.h"
 #include "model/runstate.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
@@ -327,6 +328,7 @@ void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t YSURF, 
   FREE_PARAMS = NP;
   if (VERBOSE) std::printf("Free params = %d\n", FREE_PARAMS);
   PREPARE_RESTART(M, RLNUMBER);
+  PREPARE_RESULTS_FILE();
   if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
     PRINT_FREEPARARRAYS(NP, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
   CHECK_START_RANGE(NP, M->START, M->MIN, M->MAX);
@@ -340,12 +342,16 @@ void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t YSURF, 
     if (CONVERGE_FLAG == ZSTAT_CONVERGED) break;
   }
   FREE_PARAMS = NP;
+  RUN_RESULTS results{static_cast<int32_t>(M->NUMB), RLNUMBER, false, false};
   if (GET_INTERNAL_B("PRINT_PARAMS")) PRINT_BLANK_REPORT(NP, LOGLIKELIHOOD, ITERATIONS, EVALS, M);
   if (PRECISION_WANTED()) {
-    if (GET_INTERNAL_B("INFO_METHOD1")) PRECISION_REPORTS(M, false);
-    if (GET_INTERNAL_B("INFO_METHOD2")) PRECISION_REPORTS(M, true);
+    bool first = GET_INTERNAL_B("INFO_METHOD1"), second = GET_INTERNAL_B("INFO_METHOD2");
+    if (first) PRECISION_REPORTS(M, false);
+    if (second) PRECISION_REPORTS(M, true);
+    results.HAS_SE = (first || second) && INVERT_FLAG;
   }
   if (GET_INTERNAL_B("PRINT_CI")) {
+    results.HAS_LIMITS = true;
     if (VERBOSE) std::printf("Computing likelihood confidence intervals\n");
     auto limits = PROFILE_LIMITS_WANTED() ? COMPUTE_PROFILE_CIS : COMPUTE_CIS;
     limits(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIKELIHOOD, NP, CI_EVALS, M);
@@ -356,6 +362,7 @@ void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t YSURF, 
   if (STMT != nullptr) RUN_STATEMENTS(STMT, false);
   if (M->POST_RUN != nullptr) RUN_STATEMENTS(M->POST_RUN, false);
   COPY_OBJECTS(M, RLNUMBER);
+  WRITE_RUN_RESULTS(M, results);
   DISPOSE_OF_OBJECTS(M);
 }
 
