@@ -23,9 +23,16 @@ std::vector<EXIT_HOOK>& exit_hooks() {
 
 bool exiting = false;
 
+std::vector<EXIT_HOOK>& fatal_report_hooks() {
+  static std::vector<EXIT_HOOK> hooks;
+  return hooks;
+}
+
 }  // namespace
 
 void REGISTER_EXIT_HOOK(EXIT_HOOK hook) { exit_hooks().push_back(hook); }
+
+void REGISTER_FATAL_REPORT_HOOK(EXIT_HOOK hook) { fatal_report_hooks().push_back(hook); }
 
 [[noreturn]] void TAV_EXIT(int status) {
   // A failure inside a hook must not run the hooks again.
@@ -52,6 +59,7 @@ void ERRAPP() {
 }
 
 [[noreturn]] void FATALERROR(ERR_RANGE kind, const std::string& message) {
+  for (EXIT_HOOK hook : fatal_report_hooks()) hook();
   std::printf("%s(%d,%d) Error (%s): %s\n", ERR.NAME.c_str(), ERR.LINE, ERR.COL,
               ERR_TYPE_STR[kind], message.c_str());
   if (ERR.LINE > 0) std::printf(" Line %d of %s\n", ERR.LINE, ERR.NAME.c_str());

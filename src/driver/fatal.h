@@ -48,5 +48,9 @@ int32_t IOERRCHECK(int32_t code, const std::string& what, const std::string& nam
 // itself.
 using EXIT_HOOK = void (*)();
 void REGISTER_EXIT_HOOK(EXIT_HOOK hook);
+// A hook runs before the fatal error report is printed: a module that draws
+// a transient line on the terminal erases it so the report starts on a
+// clean line.
+void REGISTER_FATAL_REPORT_HOOK(EXIT_HOOK hook);
 
 }  // namespace tav

@@ -19,6 +19,7 @@
 #include "model/precision/ci.h"
 #include "model/precision/profile.h"
 #include "model/precision/vcv.h"
+#include "model/progress.h"
 #include "model/reports.h"
 #include "model/results_file.h"
 #include "model/runstate.h"
@@ -335,7 +336,9 @@ void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t YSURF, 
   for (int32_t CNT = 1;; ++CNT) {
     if (SETMETHOD(CNT, M)) break;
     if (GET_INTERNAL_B("PRINT_INFO")) PRINT_BASIC_INFO();
+    PROGRESS_BEGIN("Model " + std::to_string(M->NUMB) + " Run " + std::to_string(RLNUMBER));
     RUN_METHOD(M, STARTTIME, STARTDATE);
+    PROGRESS_END();
     if (GET_INTERNAL_B("PRINT_INFO"))
       PRINT_LIKELIHOOD_REPORT(LOGLIKELIHOOD, DELTA_LL, NP, ITERATIONS, EVALS, STARTTIME,
                               STARTDATE, CONVERGE_FLAG);

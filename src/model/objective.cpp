@@ -7,6 +7,7 @@
 #include "interp/eval.h"
 #include "interp/exec.h"
 #include "lang/symbols/settings.h"
+#include "model/progress.h"
 #include "numlib/numtext.h"
 
 namespace tav {
@@ -31,6 +32,7 @@ double FUNC(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, MODEL_TYPE* M) {
   EVALS += 1;
   if (M->POSTITER != nullptr) RUN_STATEMENTS(M->POSTITER, false);
   if (DEBUG >= TRACE_LEVEL || DEBUG_LIK) TRACE_EVALUATION(NP, P, EVALS, loglik);
+  PROGRESS_EVALUATION(EVALS, -loglik);
   return -loglik;
 }
 
