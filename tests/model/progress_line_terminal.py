@@ -51,12 +51,15 @@ def main():
         print("tmux is not installed (tools/setup-deps installs it)")
         return 1
     work = tempfile.mkdtemp(prefix="tav-progress-")
-    socket = "tav-progress-%d" % os.getpid()
+    # Each run gets a tmux server of its own: a server being killed may
+    # still hold its socket when the next one would start.
+    sockets = []
     failures = []
     env = dict(os.environ, TZ="UTC", LC_ALL="C")
     env.pop("TAV_TEST_KEYS", None)
 
-    def tmux(*args, check=True):
+    def tmux(*args, check=True, socket=None):
+        socket = socket or sockets[-1]
         return subprocess.run(["tmux", "-L", socket, "-f", "/dev/null"] + list(args), env=env,
                               capture_output=True, text=True, check=check)
 
@@ -64,7 +67,9 @@ def main():
         return tmux("capture-pane", "-p", "-t", "t").stdout
 
     def run_in_pane(command, log):
-        tmux("kill-server", check=False)
+        if sockets:
+            tmux("kill-server", check=False)
+        sockets.append("tav-progress-%d-%d" % (os.getpid(), len(sockets)))
         tmux("new-session", "-d", "-s", "t", "-x", "120", "-y", "40", "-c", work,
              "%s; echo EXIT=$?; sleep %d" % (command, WAIT))
         tmux("pipe-pane", "-o", "-t", "t", "cat >> %s" % log)
@@ -138,7 +143,8 @@ def main():
         if proc.stderr or b"fit done" not in proc.stdout:
             failures.append("without a terminal: %r" % proc.stderr)
     finally:
-        tmux("kill-server", check=False)
+        for socket in sockets:
+            tmux("kill-server", check=False, socket=socket)
         shutil.rmtree(work, ignore_errors=True)
     for f in failures:
         print("FAIL:", f)
