@@ -63,6 +63,11 @@ void ERRAPP();
 // Returns code when it is 0; otherwise a fatal run-time error naming the
 // operation, the file and the operating system's text for the code.
 int32_t IOERRCHECK(int32_t code, const std::string& what, const std::string& name);
+// A hook that runs before an error report is written: a module that draws a
+// transient line on the terminal erases it so the report starts on a clean
+// line.
+void REGISTER_FATAL_REPORT_HOOK(EXIT_HOOK hook);
+
 // IOERRCHECK's error for a code known to be non-zero.
 [[noreturn]] void IOERROR(int32_t code, const std::string& what, const std::string& name);
 

@@ -105,6 +105,11 @@ FIELD_PLAN build_plan(const DATA_VARS_TYPE* d, int32_t lines_per_obs) {
 
 // ---- Reading one record ----
 
+[[noreturn]] void EMPTY_FIELD(const DATA_SOURCE& src, int32_t record, int32_t line, int32_t field) {
+  FATALERROR(E_DAT, "Empty field for observation #: " + str(record) + " (line " + str(line) +
+                        ", field " + str(field) + ")" + AT_DATA_LINE(src, DATA_LINE_NUMBER(src)));
+}
+
 void read_record(DATA_SOURCE& src, const DELIMITER_SET& delimit, FIELD_PLAN& plan,
                  int32_t record) {
   int32_t lines = static_cast<int32_t>(plan.LINES.size());
@@ -118,15 +123,19 @@ void read_record(DATA_SOURCE& src, const DELIMITER_SET& delimit, FIELD_PLAN& pla
     }
     size_t next_used = 0;
     for (int32_t f = 1; f <= lp.COUNT; ++f) {
-      if (AT_END_OF_LINE(src))
+      bool used = next_used < lp.USED.size() && lp.USED[next_used].first == f;
+      // A delimiter that ends the line leaves one more field there, empty.
+      if (AT_END_OF_LINE(src) && src.GAP != GAP_CLOSED)
         FATALERROR(E_DAT, "Unexpected end of line reading obs. " + str(record) + ", line " +
                               str(l) + " of " + str(lines) + ", field " + str(f) + " of " +
-                              str(lp.COUNT));
-      FIELD_TEXT* text = nullptr;
-      if (next_used < lp.USED.size() && lp.USED[next_used].first == f)
-        text = &plan.BUFFERS[lp.USED[next_used++].second];
+                              str(lp.COUNT) + AT_DATA_LINE(src, DATA_LINE_NUMBER(src)));
+      FIELD_TEXT* text = used ? &plan.BUFFERS[lp.USED[next_used++].second] : nullptr;
       if (text == nullptr && tracing) text = &scratch;
-      GET_DATA_TOKEN(src, delimit, FIELD_POSITION{record, l, lines, f, lp.COUNT}, text);
+      FIELD_POSITION at{record, l, lines, f, lp.COUNT};
+      bool empty = GET_DATA_TOKEN(src, delimit, at, text);
+      // An empty field no variable reads keeps the later fields in their
+      // places and is no error.
+      if (empty && used) EMPTY_FIELD(src, record, l, f);
       if (tracing)
         progress("Reading obs " + str(record) + " line " + str(l) + " field " + str(f) + "-->" +
                  quoted(text->VIEW()));
@@ -152,7 +161,8 @@ void point_at_row(const DATA_VARS_TYPE* d, std::vector<double>& row) {
   }
 }
 
-void convert_record(const DATA_VARS_TYPE* d, const FIELD_PLAN& plan, std::vector<double>& row) {
+void convert_record(const DATA_VARS_TYPE* d, const FIELD_PLAN& plan, const DATA_SOURCE& src,
+                    std::vector<double>& row) {
   bool tracing = DEBUG >= TRACE_DATA_LINES || DEBUG_DATA;
   for (size_t j = 0; j < row.size(); ++j) {
     size_t b = plan.BUFFER_OF[j];
@@ -169,7 +179,7 @@ void convert_record(const DATA_VARS_TYPE* d, const FIELD_PLAN& plan, std::vector
     if (!ok)
       FATALERROR(E_DAT, "Bad value for observation #: " + str(d->LINE) + " (line " + str(line) +
                             ", field " + str(field) + "). Can't convert: " + quoted(text) +
-                            " to a number");
+                            " to a number" + AT_DATA_LINE(src, plan.BUFFERS[b].FILE_LINE));
   }
 }
 
@@ -345,7 +355,7 @@ void DOREADDATA(int32_t lines_per_obs) {
     std::fill(row.begin(), row.end(), 0.0);
     read_record(src, delimit, plan, d->LINE);
     point_at_row(d, row);
-    convert_record(d, plan, row);
+    convert_record(d, plan, src, row);
     file_row(d, row, kept);
   }
   CLOSE_DATA_SOURCE(src);

@@ -2,7 +2,7 @@
 // differences (nested for higher orders), Brent's root finder and Brent's
 // minimizer with golden-section fallback.
 // Calls: interp/eval (through EVAL_AT), interp/ifn (trimming), numlib/mathrules,
-// numlib/numtext, driver/fatal.
+// numlib/numtext, base/fatal.
 // State: none; the Ridders table belongs to its call.
 #include <cmath>
 #include <cstdio>

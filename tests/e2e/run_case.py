@@ -13,6 +13,9 @@ A case is a folder holding:
   after/     optional: files that must exist after the run, with this content
   tolerance  optional: how closely the numbers in "expected" and after/ must
              be met (below); without it both are compared byte for byte
+  check      optional: a Python script run in the working directory after the
+             command (with the binary's path as its argument); a non-zero exit
+             fails the case, and what it prints is shown
 Every other file or folder is copied into a fresh working directory, where the
 command runs.  In "expected" and in after/ files, @WORKDIR@ stands for that
 working directory.  Anything written to standard error fails the case (that is
@@ -45,7 +48,11 @@ import subprocess
 import sys
 import tempfile
 
-SPECIAL = {"cmd", "expected", "status", "stdin", "env", "after", "tolerance"}
+SPECIAL = {"cmd", "expected", "status", "stdin", "env", "after", "tolerance", "check"}
+
+# Whether a display is there decides what plot files hold: no case sees the
+# machine's own.
+MACHINE_DEPENDENT = {"DISPLAY", "WAYLAND_DISPLAY", "GNUTERM"}
 TIME_LIMIT = 300
 
 # A frozen clock (2027-01-15 08:00:00 UTC) and a fixed platform identity make
@@ -287,7 +294,8 @@ def run_case(tav, case):
         print("FAIL: bad tolerance file: %s" % e)
         return False
 
-    env = {k: v for k, v in os.environ.items() if not k.startswith("TAV")}
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("TAV") and k not in MACHINE_DEPENDENT}
     env.update(BASE_ENV)
     env_file = os.path.join(case, "env")
     if os.path.exists(env_file):
@@ -338,6 +346,15 @@ def run_case(tav, case):
                         continue
                     got = read(got_path, binary=True).decode("latin-1")
                     ok = compare("file " + rel, want, got, tolerance) and ok
+        check = os.path.join(case, "check")
+        if os.path.exists(check):
+            result = subprocess.run([sys.executable, check, tav], cwd=work, env=env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                    timeout=TIME_LIMIT)
+            if result.returncode != 0:
+                print("--- check failed:")
+                sys.stdout.write(result.stdout.decode("latin-1"))
+                ok = False
         return ok
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -244,6 +244,7 @@ const BUILTIN_ROW BUILTINS[] = {
     STORED_S("OUTFILENAME", ""),
     STORED_S("DATAFILENAME", ""),
     STORED_S("PLOTFILENAME", ""),
+    STORED_S("RESULTS_FILE", ""),
     BOUND("VERBOSE", VERBOSE, false),
     BOUND("DEBUG_SYM", DEBUG_SYM, false),
     BOUND("DEBUG_EXEC", DEBUG_EXEC, false),
@@ -291,6 +292,7 @@ const BUILTIN_ROW BUILTINS[] = {
     STORED_FROM("CI_LIMIT_DELTA", S_REAL_, BD_MACHINE_EPSILON),
     STORED_R("CI_CONVERGE", 1e-06),
     STORED_I("CI_MAXITS", 30),
+    STORED_B("CI_PROFILE", false),
     BOUND("LOGLIKELIHOOD", LOGLIKELIHOOD, 0),
     BOUND("FREE_PARAMS", FREE_PARAMS, 0),
     BOUND_FROM("DELTA_LL", DELTA_LL, BD_INFINITY),
@@ -427,11 +429,14 @@ const bool static_defaults = [] {
 
 void RESET_SETTINGS() { RESET_BOUND_SETTINGS(MEASURED()); }
 
-// The terminal follows the system; the commands after it are the current
-// plotting program's forms ("set style data", "unset key"), since the older
-// "set data style"/"set nokey" stop a script at its first line.
+// The terminal follows the system; on Linux none is set, so the plotting
+// program chooses its own (GNUTERM, the desktop's window).  The commands
+// after it are the current plotting program's forms ("set style data",
+// "unset key"), since the older "set data style"/"set nokey" stop a script
+// at its first line.
 std::string DEFAULT_GNUPLOTINIT(const std::string& system) {
-  std::string terminal = "x11";
+  const std::string commands = "reset; set style data lines; set autoscale; unset key";
+  std::string terminal;
   if (system == "DOS" || system == "Windows" || system == "OS2" || system == "Win32" ||
       system == "Win64")
     terminal = "windows";
@@ -439,7 +444,7 @@ std::string DEFAULT_GNUPLOTINIT(const std::string& system) {
     terminal = "apollo";
   else if (system == "Macintosh")
     terminal = "macintosh";
-  return "set terminal " + terminal + "; reset; set style data lines; set autoscale; unset key";
+  return terminal.empty() ? commands : "set terminal " + terminal + "; " + commands;
 }
 
 void CREATE_INTERNAL_VARS() {

@@ -15,6 +15,7 @@
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "model/objective.h"
+#include "model/progress.h"
 #include "model/runstate.h"
 #include "numlib/brent_step.h"
 #include "numlib/dates.h"
@@ -187,6 +188,7 @@ int32_t RUNNINGTIME(int32_t STARTTIME, int32_t STARTDAY) {
 
 void IS_DONE(uint16_t NP, const REAL_REFS& P, int32_t ITER, int32_t EVAL, int32_t STARTTIME,
              int32_t STARTDAY, int32_t& ZFLAG) {
+  PROGRESS_ITERATION(ITER);
   if (ITER >= MAXITER) {
     ZFLAG = ZSTAT_MAXITER;
   } else if (EVAL >= MAXEVALS) {

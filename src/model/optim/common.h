@@ -5,9 +5,10 @@
 // Brent's line minimizer with the local bracketing that precedes it where a
 // bound is open, and the check that a search which never left its start
 // has really converged.
-// Calls: model/objective (FUNC), model/runstate (restart and termination
-// file names), platform/os (clock, file existence), numlib (dates, number to
-// text), base/fatal (a restart file that cannot be written).
+// Calls: model/objective (FUNC), model/progress (the iteration shown),
+// model/runstate (restart and termination file names), platform/os (clock,
+// file existence), numlib (dates, number to text), base/fatal (a restart
+// file that cannot be written).
 // State: OBJECTIVE below; everything else lives in the caller.
 //
 // Every optimizer entry point takes the same arguments, in this order:
@@ -43,7 +44,8 @@ extern OBJECTIVE_FN OBJECTIVE;
 // Whole seconds since the run's start.
 int32_t RUNNINGTIME(int32_t STARTTIME, int32_t STARTDAY);
 
-// The stopping tests made at the end of every iteration: MAXITER (code 2),
+// The stopping tests made at the end of every iteration (which is also
+// shown on the progress line): MAXITER (code 2),
 // MAXEVALS against the evaluation count EVAL (1), MAXTIME (3) or, without a
 // time limit, the termination file (4); the first that applies sets ZFLAG.
 // Then, under WRITESTARTFILE, the restart file is rewritten with the NP
