@@ -60,11 +60,9 @@ int main(int argc, char** argv) {
     P.push_back(&p[i]);
   }
   tav::OBJECTIVE = LUNG_NLL;
-  double llik = 0, delta = 0;
-  int32_t iter = 0, evals = 0, flag = 0;
-  tav::DO_DIRECT(4, START, MINV, MAXV, P, llik, delta, iter, evals, 0, 0, flag, nullptr);
-  std::printf("tav DIRECT:  iterations %d  evaluations %d  -loglik %.10f  flag %d\n", iter, evals,
-              llik, flag);
+  const tav::OPT_OUTCOME r = tav::DO_DIRECT({4, START, MINV, MAXV, P, 0, 0, 0, nullptr});
+  std::printf("tav DIRECT:  iterations %d  evaluations %d  -loglik %.10f  flag %d\n", r.ITER,
+              r.EVALS, r.LLIK, r.ZFLAG);
   std::printf("  at %.8g %.8g %.8g %.8g\n", p[0], p[1], p[2], p[3]);
   return 0;
 }

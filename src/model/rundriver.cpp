@@ -183,8 +183,13 @@ void RUN_METHOD(MODEL_TYPE* M, int32_t STARTTIME, int32_t STARTDATE) {
   std::string method = GET_INTERNAL_S("METHOD").substr(0, METHOD_NAME_LENGTH);
   OPTIMIZER_FN optimizer = FIND_OPTIMIZER(method);
   if (optimizer == nullptr) FATALERROR(E_RUN, "Unimplemented or unknown METHOD: " + method);
-  optimizer(RUN_PARAMS(M), M->START, M->MIN, M->MAX, M->P, LOGLIKELIHOOD, DELTA_LL, ITERATIONS,
-            EVALS, STARTTIME, STARTDATE, CONVERGE_FLAG, M);
+  const OPT_OUTCOME outcome = optimizer(
+      {RUN_PARAMS(M), M->START, M->MIN, M->MAX, M->P, LOGLIKELIHOOD, STARTTIME, STARTDATE, M});
+  LOGLIKELIHOOD = outcome.LLIK;
+  DELTA_LL = outcome.DELTALL;
+  ITERATIONS = outcome.ITER;
+  EVALS = outcome.EVALS;
+  CONVERGE_FLAG = outcome.ZFLAG;
 }
 
 // ---- Precision of the estimates ----

@@ -292,22 +292,21 @@ void BFGS_GRADIENT(uint16_t NP, const REAL_REFS& P, const REAL_REFS& MINV, const
   }
 }
 
-void DO_BFGS(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
-             const REAL_REFS& P, double& LLIK, double& DELTALL, int32_t& ITER, int32_t& EVALS,
-             int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M) {
-  ZFLAG = ZSTAT_NOTDONE;
-  EVALS = 0;
-  ITER = 0;
-  DELTALL = 0;
-  if (START_OUTSIDE(NP, START, MINV, MAXV)) {
-    ZFLAG = ZSTAT_OUTOFBOUNDS;
-    return;
+OPT_OUTCOME DO_BFGS(const OPT_PROBLEM& PROBLEM) {
+  const uint16_t NP = PROBLEM.NP;
+  const REAL_REFS &MINV = PROBLEM.MINV, &MAXV = PROBLEM.MAXV, &P = PROBLEM.P;
+  MODEL_TYPE* M = PROBLEM.M;
+  OPT_OUTCOME R{PROBLEM.LLIK, 0, 0, 0, ZSTAT_NOTDONE};
+  int32_t& EVALS = R.EVALS;
+  if (START_OUTSIDE(NP, PROBLEM.START, MINV, MAXV)) {
+    R.ZFLAG = ZSTAT_OUTOFBOUNDS;
+    return R;
   }
-  for (uint16_t i = 0; i < NP; ++i) *P[i] = *START[i];
+  for (uint16_t i = 0; i < NP; ++i) *P[i] = *PROBLEM.START[i];
   if (NP == 0) {
-    LLIK = OBJECTIVE(NP, P, EVALS, M);
-    ZFLAG = ZSTAT_CONVERGED;
-    return;
+    R.LLIK = OBJECTIVE(NP, P, EVALS, M);
+    R.ZFLAG = ZSTAT_CONVERGED;
+    return R;
   }
   BFGS_WORK w(NP);
   for (uint16_t i = 0; i < NP; ++i) w.x[i] = *P[i];
@@ -320,8 +319,8 @@ void DO_BFGS(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const R
   LINE_POINT next{0, 0, std::vector<double>(NP), std::vector<double>(NP),
                   std::vector<double>(NP)};
   std::vector<double> s(NP), y(NP);
-  while (ZFLAG == ZSTAT_NOTDONE) {
-    ITER += 1;
+  while (R.ZFLAG == ZSTAT_NOTDONE) {
+    const int32_t ITER = ++R.ITER;
     double old = w.f;
     LINE_OUTCOME outcome = LINE_FAILED;
     // A direction from an approximation that has gone astray gets one retry
@@ -350,24 +349,25 @@ void DO_BFGS(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const R
       w.curv = next.curv;
     }
     MOVE_TO(P, w.x);
-    DELTALL = std::fabs(old - w.f);
+    R.DELTALL = std::fabs(old - w.f);
     // Per-iteration progress point: the same call the direction-set search
     // makes after each sweep.
-    if (DOPRINT(ITER)) PARTIALOUTPUT(P, NP, EVALS, ITER, w.f, DELTALL);
-    bool small = DELTALL <= EPSILON * MAGNITUDE(w.f);
+    if (DOPRINT(ITER)) PARTIALOUTPUT(P, NP, EVALS, ITER, w.f, R.DELTALL);
+    bool small = R.DELTALL <= EPSILON * MAGNITUDE(w.f);
     if (outcome == LINE_FAILED) {
       // No decrease along the steepest direction the diagonal gives: the
       // point is a minimum to rounding unless the gradient says otherwise.
-      ZFLAG = PROJECTED_GRADIENT_SMALL(w, MINV, MAXV) || small_before ? ZSTAT_CONVERGED
-                                                                     : ZSTAT_ZERONOTBOUND;
+      R.ZFLAG = PROJECTED_GRADIENT_SMALL(w, MINV, MAXV) || small_before ? ZSTAT_CONVERGED
+                                                                       : ZSTAT_ZERONOTBOUND;
     } else if (outcome == LINE_ACCEPTED &&
                (PROJECTED_GRADIENT_SMALL(w, MINV, MAXV) || (small && small_before))) {
-      ZFLAG = ZSTAT_CONVERGED;
+      R.ZFLAG = ZSTAT_CONVERGED;
     }
     small_before = small;
-    IS_DONE(NP, P, ITER, EVALS, STARTTIME, STARTDATE, ZFLAG);
+    IS_DONE(NP, P, ITER, EVALS, PROBLEM.STARTTIME, PROBLEM.STARTDATE, R.ZFLAG);
   }
-  LLIK = w.f;
+  R.LLIK = w.f;
+  return R;
 }
 
 }  // namespace tav

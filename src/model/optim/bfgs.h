@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lang/model.h"
+#include "model/optim/common.h"
 
 namespace tav {
 
@@ -30,10 +30,8 @@ void BFGS_GRADIENT(uint16_t NP, const REAL_REFS& P, const REAL_REFS& MINV, const
                    double F0, std::vector<double>& G, std::vector<double>& CURV, int32_t& EVALS,
                    MODEL_TYPE* M);
 
-// The optimizer; arguments as described in model/optim/common.h.  A start
-// outside the box ends the call with ZFLAG 7 before any evaluation.
-void DO_BFGS(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
-             const REAL_REFS& P, double& LLIK, double& DELTALL, int32_t& ITER, int32_t& EVALS,
-             int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M);
+// The optimizer (see model/optim/common.h).  A start outside the box ends
+// the call with ZFLAG 7 before any evaluation.
+OPT_OUTCOME DO_BFGS(const OPT_PROBLEM& PROBLEM);
 
 }  // namespace tav

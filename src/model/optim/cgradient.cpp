@@ -103,17 +103,15 @@ double FIRST_STEP(uint16_t NP, const REAL_REFS& P, const std::vector<double>& XI
 
 }  // namespace
 
-void C_GRADIENT(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
-                const REAL_REFS& P, double& LLIK, double& RELX, int32_t& ITER, int32_t& EVALS,
-                int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M) {
+OPT_OUTCOME C_GRADIENT(const OPT_PROBLEM& PROBLEM) {
+  const uint16_t NP = PROBLEM.NP;
   std::vector<double> G(NP), H(NP), XT(NP), XI(NP);
   bool METHOD1 = GET_INTERNAL_S("METHOD") == "CGRADIENT1";
-  for (uint16_t i = 0; i < NP; ++i) *P[i] = *START[i];
-  ITER = 0;
-  EVALS = 0;
-  ZFLAG = ZSTAT_NOTDONE;
-  C_GRAD(NP, MINV, MAXV, P, XT, LLIK, RELX, ITER, EVALS, STARTTIME, STARTDATE, ZFLAG, METHOD1, G,
-         H, XI, M);
+  for (uint16_t i = 0; i < NP; ++i) *PROBLEM.P[i] = *PROBLEM.START[i];
+  OPT_OUTCOME R{PROBLEM.LLIK, 0, 0, 0, ZSTAT_NOTDONE};
+  C_GRAD(NP, PROBLEM.MINV, PROBLEM.MAXV, PROBLEM.P, XT, R.LLIK, R.DELTALL, R.ITER, R.EVALS,
+         PROBLEM.STARTTIME, PROBLEM.STARTDATE, R.ZFLAG, METHOD1, G, H, XI, PROBLEM.M);
+  return R;
 }
 
 void C_GRAD(uint16_t NP, const REAL_REFS& MINV, const REAL_REFS& MAXV, const REAL_REFS& P,

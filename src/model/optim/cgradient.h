@@ -12,18 +12,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "lang/model.h"
+#include "model/optim/common.h"
 
 namespace tav {
 
 // Kind of one finite difference.
 enum DIFF_METHOD : uint8_t { DIFF_FORWARD, DIFF_BACKWARD, DIFF_CENTRAL };
 
-// The optimizer; arguments as described in model/optim/common.h, the change
-// of the objective being called RELX here.
-void C_GRADIENT(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
-                const REAL_REFS& P, double& LLIK, double& RELX, int32_t& ITER, int32_t& EVALS,
-                int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M);
+// The optimizer (see model/optim/common.h); the outcome's DELTALL is the
+// change C_GRAD calls RELX.
+OPT_OUTCOME C_GRADIENT(const OPT_PROBLEM& PROBLEM);
 
 // The iterations from the start point P.  G, H, XI, XT: NP entries each.
 void C_GRAD(uint16_t NP, const REAL_REFS& MINV, const REAL_REFS& MAXV, const REAL_REFS& P,

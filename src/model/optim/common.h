@@ -11,20 +11,8 @@
 // file that cannot be written).
 // State: OBJECTIVE below; everything else lives in the caller.
 //
-// Every optimizer entry point takes the same arguments, in this order:
-//   NP                   number of free parameters
-//   START, MINV, MAXV    references to each free parameter's start value,
-//                        LOW and HIGH bound
-//   P                    references to the free parameters themselves; the
-//                        objective reads the parameters through these
-//   LLIK                 in: the objective before the search; out: the
-//                        objective at the result
-//   DELTALL              change of the objective in the last iteration
-//   ITER, EVALS          iterations and objective evaluations done
-//   STARTTIME, STARTDATE seconds since midnight and day number of the run's
-//                        start (GETSTARTTIME)
-//   ZFLAG                outcome code (ZSTAT_TYPE)
-//   M                    the model, passed through to the objective
+// Every optimizer entry point takes an OPT_PROBLEM and returns an
+// OPT_OUTCOME (below).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +21,31 @@
 #include "lang/model.h"
 
 namespace tav {
+
+// What an optimizer is asked to do.  The references let the search move
+// the free parameters in place: the objective reads them through P.
+struct OPT_PROBLEM {
+  uint16_t NP = 0;         // number of free parameters
+  REAL_REFS START;         // each free parameter's start value
+  REAL_REFS MINV, MAXV;    // its LOW and HIGH bound
+  REAL_REFS P;             // the free parameters themselves
+  double LLIK = 0;         // the objective before the search
+  int32_t STARTTIME = 0;   // seconds since midnight at the run's start
+  int32_t STARTDATE = 0;   // and its day number (GETSTARTTIME)
+  MODEL_TYPE* M = nullptr; // the model, passed through to the objective
+};
+
+// What the search did; the parameters are left at the result.
+struct OPT_OUTCOME {
+  double LLIK = 0;         // the objective at the result
+  double DELTALL = 0;      // its change in the last iteration
+  int32_t ITER = 0;        // iterations done
+  int32_t EVALS = 0;       // objective evaluations done
+  int32_t ZFLAG = 0;       // outcome code (ZSTAT_TYPE)
+};
+
+// Every optimizer entry point has this shape.
+using OPTIMIZER_FN = OPT_OUTCOME (*)(const OPT_PROBLEM& PROBLEM);
 
 // The objective every optimizer evaluates: FUNC of model/objective.  It
 // returns minus the log-likelihood at the values P refers to and adds one to

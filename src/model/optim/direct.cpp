@@ -55,26 +55,26 @@ void ORDER_DIMS(std::vector<int32_t>& SSRT, std::vector<double>& D_LLIK, int32_t
   if (NDIMS >= 2 && SSRT[0] == LAST_D) std::swap(SSRT[0], SSRT[1]);
 }
 
-void DO_DIRECT(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
-               const REAL_REFS& P, double& LLIK, double& DELTALL, int32_t& ITER, int32_t& EVALS,
-               int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M) {
-  ZFLAG = ZSTAT_NOTDONE;
-  EVALS = 0;
-  ITER = 0;
-  DELTALL = 0;
+OPT_OUTCOME DO_DIRECT(const OPT_PROBLEM& PROBLEM) {
+  const uint16_t NP = PROBLEM.NP;
+  const REAL_REFS &MINV = PROBLEM.MINV, &MAXV = PROBLEM.MAXV, &P = PROBLEM.P;
+  MODEL_TYPE* M = PROBLEM.M;
+  OPT_OUTCOME R{PROBLEM.LLIK, 0, 0, 0, ZSTAT_NOTDONE};
+  double& LLIK = R.LLIK;
+  int32_t& EVALS = R.EVALS;
   std::vector<int32_t> SSRT(NP);
   std::vector<double> D_LLIK(NP);
   // The start values, kept: START may refer to the parameters themselves.
   std::vector<double> starts(NP);
-  for (uint16_t i = 0; i < NP; ++i) *P[i] = starts[i] = *START[i];
+  for (uint16_t i = 0; i < NP; ++i) *P[i] = starts[i] = *PROBLEM.START[i];
   int32_t LAST_D = -1;
   if (NP == 0) {
     LLIK = OBJECTIVE(NP, P, EVALS, M);
-    ZFLAG = ZSTAT_CONVERGED;
-    return;
+    R.ZFLAG = ZSTAT_CONVERGED;
+    return R;
   }
-  while (ZFLAG == ZSTAT_NOTDONE) {
-    ITER += 1;
+  while (R.ZFLAG == ZSTAT_NOTDONE) {
+    int32_t ITER = ++R.ITER;
     double old = LLIK;
     double tol3 = LINE_TOLERANCE(ITER, NP);
     ORDER_DIMS(SSRT, D_LLIK, LAST_D, NP);
@@ -86,14 +86,15 @@ void DO_DIRECT(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const
       LLIK = COORDINATE_SEARCH(d, tol3, NP, MINV, MAXV, P, EVALS, M);
       D_LLIK[d - 1] -= LLIK;
     }
-    DELTALL = std::fabs(old - LLIK);
-    if (DOPRINT(ITER)) PARTIALOUTPUT(P, NP, EVALS, ITER, LLIK, DELTALL);
-    if (DELTALL <= EPSILON && ITER >= MINIMUM_ITS) {
-      ZFLAG = CAN_STILL_FALL(NP, starts, P, MINV, MAXV, LLIK, EVALS, M) ? ZSTAT_NOTCONVERGED
-                                                                        : ZSTAT_CONVERGED;
+    R.DELTALL = std::fabs(old - LLIK);
+    if (DOPRINT(ITER)) PARTIALOUTPUT(P, NP, EVALS, ITER, LLIK, R.DELTALL);
+    if (R.DELTALL <= EPSILON && ITER >= MINIMUM_ITS) {
+      R.ZFLAG = CAN_STILL_FALL(NP, starts, P, MINV, MAXV, LLIK, EVALS, M) ? ZSTAT_NOTCONVERGED
+                                                                          : ZSTAT_CONVERGED;
     }
-    IS_DONE(NP, P, ITER, EVALS, STARTTIME, STARTDATE, ZFLAG);
+    IS_DONE(NP, P, ITER, EVALS, PROBLEM.STARTTIME, PROBLEM.STARTDATE, R.ZFLAG);
   }
+  return R;
 }
 
 }  // namespace tav

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lang/model.h"
+#include "model/optim/common.h"
 
 namespace tav {
 
@@ -22,9 +22,7 @@ namespace tav {
 void ORDER_DIMS(std::vector<int32_t>& SSRT, std::vector<double>& D_LLIK, int32_t LAST_D,
                 uint16_t NDIMS);
 
-// The optimizer; arguments as described in model/optim/common.h.
-void DO_DIRECT(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
-               const REAL_REFS& P, double& LLIK, double& DELTALL, int32_t& ITER, int32_t& EVALS,
-               int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M);
+// The optimizer (see model/optim/common.h).
+OPT_OUTCOME DO_DIRECT(const OPT_PROBLEM& PROBLEM);
 
 }  // namespace tav

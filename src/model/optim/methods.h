@@ -8,16 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lang/model.h"
+#include "model/optim/common.h"
 
 namespace tav {
-
-// Every optimizer entry point has this shape; the arguments are described in
-// model/optim/common.h.
-using OPTIMIZER_FN = void (*)(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV,
-                              const REAL_REFS& MAXV, const REAL_REFS& P, double& LLIK,
-                              double& DELTALL, int32_t& ITER, int32_t& EVALS, int32_t STARTTIME,
-                              int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M);
 
 // The optimizer a METHOD name (compared exactly, case and all) runs:
 // "POWELL" and "DIRECT" the direction-set search, "CGRADIENT1" and

@@ -99,20 +99,19 @@ double PROFILE_OBJECTIVE(double x, uint16_t DIM, const REAL_REFS& P, const REAL_
   for (uint16_t k = 0; k < others; ++k) *p[k] = WARM[k];
   // The objective reads every parameter through P: the refit moves the
   // others, and the one fixed at x stays where it is.
-  int32_t evals = 0, iterations = 0, outcome = 0, start_time = 0, start_date = 0;
-  double objective = OBJECTIVE(NDIM, P, evals, M), change = 0;
-  GETSTARTTIME(start_time, start_date);
+  OPT_PROBLEM refit_problem{others, start, lo, hi, p, 0, 0, 0, M};
+  int32_t evals = 0;
+  refit_problem.LLIK = OBJECTIVE(NDIM, P, evals, M);
+  GETSTARTTIME(refit_problem.STARTTIME, refit_problem.STARTDATE);
+  OPT_OUTCOME refit_outcome;
   {
     REFIT_SETTINGS refit;
     OBJECTIVE_OVER_WHOLE_SET whole(P, NDIM);
-    int32_t fit_evals = 0;
-    optimizer(others, start, lo, hi, p, objective, change, iterations, fit_evals, start_time,
-              start_date, outcome, M);
-    evals += fit_evals;
+    refit_outcome = optimizer(refit_problem);
   }
   for (uint16_t k = 0; k < others; ++k) WARM[k] = *p[k];
-  EVALS += evals;
-  return objective;
+  EVALS += evals + refit_outcome.EVALS;
+  return refit_outcome.LLIK;
 }
 
 void COMPUTE_PROFILE_CIS(const REAL_REFS& P, const REAL_REFS& MIN, const REAL_REFS& MAX,

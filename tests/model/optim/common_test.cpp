@@ -23,8 +23,7 @@ using Common = OptimTest;
 // on the first one's outcome, with a stale change of 99, overwrites every
 // output again.  (Annealing waits for its history to fill: annealing_test.)
 TEST_F(Common, WithoutFreeParametersEachSearchEvaluatesOnceAndConverges) {
-  using SEARCH = decltype(&DO_DIRECT);
-  const std::pair<const char*, SEARCH> searches[] = {
+  const std::pair<const char*, OPTIMIZER_FN> searches[] = {
       {"DIRECT", DO_DIRECT}, {"CGRADIENT", C_GRADIENT}, {"SIMPLEX", DO_SIMPLEX}};
   for (const auto& [name, search] : searches) {
     SCOPED_TRACE(name);
