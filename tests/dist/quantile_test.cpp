@@ -17,7 +17,7 @@
 namespace tav {
 namespace {
 
-class DistQuantile : public MathAndSpecFunTest {
+class DistQuantile : public MathAndSpecialFunctionTest {
  protected:
   static QUANTILE_ARGS ARGS(double q, std::initializer_list<double> params, double h = 1) {
     QUANTILE_ARGS a;

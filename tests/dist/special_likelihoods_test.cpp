@@ -13,7 +13,7 @@
 namespace tav {
 namespace {
 
-using DistSpecial = MathAndSpecFunTest;
+using DistSpecial = MathAndSpecialFunctionTest;
 
 TEST_F(DistSpecial, BivariateNormal) {
   const double oo = NUMERICINFIN;

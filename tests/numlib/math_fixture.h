@@ -19,7 +19,7 @@ class MathTest : public ::testing::Test {
   void SetUp() override { INIT_MATH(); }
 };
 
-class MathAndSpecFunTest : public MathTest {
+class MathAndSpecialFunctionTest : public MathTest {
  protected:
   void SetUp() override {
     MathTest::SetUp();

@@ -19,7 +19,7 @@
 namespace tav {
 namespace special_functions_test {
 
-class SpecFunTest : public ::testing::Test {
+class SpecialFunctionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     INIT_MATH();
