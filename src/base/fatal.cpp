@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/checkpoint.h"
 #include "platform/os.h"
 #include "platform/paths.h"
 #include "platform/process_end.h"
@@ -37,6 +38,10 @@ void ERRAPP() {
 }
 
 [[noreturn]] void STOP_ON_ERROR(const std::string& report) {
+  // A read or wait broken by a stop signal looks like an end of input or an
+  // I/O error to its caller: the signal is the cause, so it is the stop.
+  // (Once the run is over, an error while the files are closed is reported.)
+  if (STOP_UNWINDS) STOP_IF_SIGNALLED();
   std::fwrite(report.data(), 1, report.size(), stdout);
   std::fflush(stdout);
   ERRAPP();

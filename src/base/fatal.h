@@ -4,7 +4,8 @@
 // program a stop unwinds to the driver as a TAV_STOP, so that the one place
 // that ends the process closes every file and restores the terminal, and so
 // that a test or a fuzz target can drive the library and survive a stop.
-// Calls: platform (the error-position file's name, the exit hooks).
+// Calls: platform (the error-position file's name, the exit hooks),
+// base/checkpoint (an error while a stop signal is pending).
 // State: ERR, ISAPP, STOP_UNWINDS.
 #pragma once
 
@@ -52,7 +53,9 @@ extern bool STOP_UNWINDS;
 
 // The one report path of every error that stops the run: writes the report
 // (whole lines, each ending in a line end) to standard output, writes the
-// error-position file under -af, and stops with EXIT_ERROR.
+// error-position file under -af, and stops with EXIT_ERROR.  While a stop
+// signal is pending during the run, the error is that signal's doing (an
+// interrupted read or wait) and the stop is the signal's, without a report.
 [[noreturn]] void STOP_ON_ERROR(const std::string& report);
 
 // Writes the error-position file beside the source when ISAPP is set.

@@ -1,7 +1,8 @@
 // Quantile solving: the truncated, hazard-adjusted target probability, the
 // closed forms, Brent's method on the survival function, and the integer
 // search for discrete laws.
-// Calls: dist/dispatch, dist/formulas, numlib/mathrules, base/fatal.
+// Calls: dist/dispatch, dist/formulas, numlib/mathrules, base/fatal,
+// base/checkpoint (the solver's check point).
 // State: none.
 #include "dist/quantile.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "base/fatal.h"
 #include "dist/dispatch.h"
 #include "dist/formulas.h"
@@ -133,6 +135,7 @@ double SOLVEQUANTILE(double targetp, double left, double right, DF_TYPE df, cons
     fa = fb;
     b += std::fabs(d) > tol1 ? d : RSIGN(tol1, m);
     fb = g(b);
+    CHECKPOINT([] { return std::string("Solvequantile"); });
   }
   std::fputs("Warning: solvequantile reached max iterations\n", stdout);
   return b;

@@ -5,6 +5,7 @@
 
 #include "base/fatal.h"
 #include "driver/commandline.h"
+#include "driver/inspector.h"
 #include "driver/program.h"
 #include "interp/model_hooks.h"
 #include "interp/plotfiles.h"
@@ -17,6 +18,7 @@
 #include "numlib/mathrules.h"
 #include "numlib/special_functions.h"
 #include "platform/os.h"
+#include "platform/signals.h"
 
 namespace tav {
 
@@ -29,6 +31,7 @@ void INITIALIZE() {
   ISAPP = false;
   INSTALL_INTERP_HOOKS();
   INSTALL_MODEL_HOOKS();
+  INSTALL_INSPECTOR();
   INIT_GLOBAL_TABLE();
   CREATE_INTERNAL_VARS();
   RESET_PLOT_STATE();
@@ -59,8 +62,9 @@ void COMMANDLINEPARSER(bool as_statements) { PARSE_COMMANDLINE_SOURCE(as_stateme
 int TAV_MAIN(int argc, char** argv) {
   // Every stop from here on unwinds to the end of this function, the one
   // place the process ends: the exit hooks close every file and give the
-  // terminal back whichever way the run ended.
+  // terminal back whichever way the run ended, a stop signal included.
   STOP_UNWINDS = true;
+  INSTALL_STOP_SIGNALS();
   int status = EXIT_NORMAL;
   try {
     ERR = ERR_TYPE{};

@@ -1,13 +1,16 @@
 // DERIVATIVE, FINDZERO and FINDMIN: Ridders' extrapolated central
 // differences (nested for higher orders), Brent's root finder and Brent's
 // minimizer with golden-section fallback.
-// Calls: interp/eval (through EVAL_AT), numlib/mathrules, numlib/numtext.
+// Calls: interp/eval (through EVAL_AT), numlib/mathrules, numlib/numtext,
+// base/checkpoint (FINDZERO's check point).
 // State: none; the Ridders table belongs to its call.
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "base/checkpoint.h"
 #include "interp/numops.h"
 #include "numlib/brent_step.h"
 #include "numlib/mathrules.h"
@@ -90,6 +93,7 @@ double SOLVEZERO(double left, double right, const REAL_BODY& body, int32_t maxit
   double xm = (c - b) / 2;
   int32_t iterations = 0;
   while (std::fabs(xm) > tol1 && fb != 0 && iterations < maxiter) {
+    CHECKPOINT([] { return std::string("Solvevalue"); });
     ++iterations;
     bool interpolated = false;
     if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {

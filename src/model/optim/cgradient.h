@@ -2,7 +2,8 @@
 // "CGRADIENT2", Polak-Ribiere): one-sided finite-difference gradients that
 // never leave the box, each direction minimized with Brent's method over the
 // part of its line inside the box.
-// Calls: model/optim/common, lang/symbols/symtab (the METHOD built-in).
+// Calls: model/optim/common, lang/symbols/symtab (the METHOD built-in),
+// base/checkpoint (one per iteration).
 // State: none beyond one call's work arrays.
 #pragma once
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 
+#include "base/checkpoint.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "model/optim/common.h"
@@ -68,6 +70,7 @@ void DO_DIRECT(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const
     double tol3 = std::max(MACHINEEPSILON, tol / (NP + 1));
     ORDER_DIMS(SSRT, D_LLIK, LAST_D, NP);
     for (uint16_t k = 1; k <= NP; ++k) {
+      CHECKPOINT([&] { return "In direct iteration " + std::to_string(ITER); });
       int32_t d = SSRT[k - 1];
       LAST_D = d;
       if (DEBUG > ORDER_TRACE_LEVEL) std::printf("%d Dim %d of %d\n", k, d, NP);

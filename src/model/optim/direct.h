@@ -2,7 +2,8 @@
 // search that minimizes one free parameter at a time over its whole
 // [LOW, HIGH] interval with Brent's method, visiting the coordinates in the
 // order of the improvement each gave in the previous iteration.
-// Calls: model/optim/common (objective, Brent, stopping tests, progress).
+// Calls: model/optim/common (objective, Brent, stopping tests, progress),
+// base/checkpoint (one per line search).
 // State: none beyond one call's work arrays.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "lang/symbols/symtab.h"
 #include "model/precision/vcv.h"
 #include "numlib/mathrules.h"
@@ -46,6 +47,9 @@ double FIND95(double A, double B, double FA, double LLIK, uint16_t DIM, const RE
     else STAT = CI_RUNNING;
     if (STAT != CI_RUNNING) return X;
     IT += 1;
+    CHECKPOINT([&] {
+      return "Computing CI for parameter " + std::to_string(DIM) + " iteration " + std::to_string(IT);
+    });
     // Halving the function value at the end kept twice is the Illinois
     // step: it stops false position from creeping in from one side.
     if (GB * GX >= 0) {

@@ -6,7 +6,7 @@
 // bracket the limit or run out of iterations are reported as warnings.
 // Calls: model/precision/vcv (TESTLIK, the one-parameter trial),
 // lang/symbols (CI_CHISQ, CI_LIMIT_DELTA, CI_CONVERGE, CI_MAXITS),
-// numlib/numtext.
+// numlib/numtext, base/checkpoint (one per step of a limit's search).
 // State: none; the parameters are back at their estimates on return.
 #pragma once
 
