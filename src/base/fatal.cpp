@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "base/checkpoint.h"
 #include "platform/os.h"
@@ -16,6 +17,17 @@ const char* const ERR_TYPE_STR[] = {"Unknown", "math", "run time", "sym table", 
 ERR_TYPE ERR;
 bool ISAPP = false;
 bool STOP_UNWINDS = false;
+
+namespace {
+
+std::vector<EXIT_HOOK>& fatal_report_hooks() {
+  static std::vector<EXIT_HOOK> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void REGISTER_FATAL_REPORT_HOOK(EXIT_HOOK hook) { fatal_report_hooks().push_back(hook); }
 
 [[noreturn]] void TAV_EXIT(int status) {
   if (STOP_UNWINDS) throw TAV_STOP{status};
@@ -40,8 +52,10 @@ void ERRAPP() {
 [[noreturn]] void STOP_ON_ERROR(const std::string& report) {
   // A read or wait broken by a stop signal looks like an end of input or an
   // I/O error to its caller: the signal is the cause, so it is the stop.
-  // (Once the run is over, an error while the files are closed is reported.)
-  if (STOP_UNWINDS) STOP_IF_SIGNALLED();
+  // (Once the process is ending, an error while the files are closed is
+  // reported.)
+  if (!PROCESS_ENDING()) STOP_IF_SIGNALLED();
+  for (EXIT_HOOK hook : fatal_report_hooks()) hook();
   std::fwrite(report.data(), 1, report.size(), stdout);
   std::fflush(stdout);
   ERRAPP();

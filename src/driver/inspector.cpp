@@ -13,6 +13,7 @@
 #include "interp/model_hooks.h"
 #include "lang/symbols/symtab.h"
 #include "lang/valnum.h"
+#include "model/progress.h"
 #include "platform/keyboard.h"
 
 namespace tav {
@@ -176,6 +177,9 @@ void INSPECTOR(const std::string& context) {
   // typed ahead is lost between two reads.
   bool caught_here = !KEYS_CAUGHT();
   if (caught_here) INIT_KBCATCH();
+  // The menu starts on a clean line: the progress line would otherwise be
+  // left half overwritten by it on the terminal.
+  PROGRESS_HIDE();
   WRITE(context + "\n");
   for (bool leave = false; !leave;) {
     USERDEBUG = false;

@@ -8,7 +8,8 @@
 // everything shown goes to standard output.
 // Calls: platform/keyboard, lang/symbols/symtab (lookup, dumps, values),
 // lang/valnum (new numbers), interp/ifn (TEXTMATCH), interp/model_hooks (the
-// model being run, whose parameters the menu sees), base/fatal (TAV_EXIT).
+// model being run, whose parameters the menu sees), model/progress (the
+// progress line, erased before the menu), base/fatal (TAV_EXIT).
 // State: the picked symbol DEBSY and the scope table DEBTAB it was picked in.
 #pragma once
 

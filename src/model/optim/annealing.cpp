@@ -9,6 +9,7 @@
 #include "base/checkpoint.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
+#include "interp/ifn.h"
 #include "interp/procs.h"
 #include "model/optim/common.h"
 #include "numlib/mathrules.h"
@@ -128,6 +129,10 @@ void DO_SIMANN(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV, con
     return;
   }
   if (DEBUG >= TRACE_ANNEALING_SUMMARY) PRINT_SETTINGS(NDIM);
+  // The outcome depends on RANDOMSEED, so a seed the program set is applied
+  // before the first draw, as RAND applies it.  A program that never gave a
+  // seed (RANDOMSEED below 1) draws on from wherever the generator stands.
+  if (RANDOMSEED >= 1) CHECKSEED();
   double T = SA_TEMPERATURE;
   int32_t NACC = 0, NOBDS = 0;
   SA(NDIM, START, MINV, MAXV, STEPLEN, XOPT, P, LLIK, DELTALL, NACC, EVALS, NOBDS, ITER, T,

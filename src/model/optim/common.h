@@ -1,11 +1,14 @@
 // Services every optimizer shares: the objective they all evaluate, the
 // stopping tests with the restart-file write made once per iteration, the
 // running-time clock, the progress line, the bounded objective with its
-// pseudolikelihood outside the box, the objective along a direction, and
-// Brent's line minimizer.
-// Calls: model/objective (FUNC), model/runstate (restart and termination
-// file names), platform/os (clock, file existence), numlib (dates, number to
-// text), base/fatal (a restart file that cannot be written).
+// pseudolikelihood outside the box, the objective along a direction,
+// Brent's line minimizer with the local bracketing that precedes it where a
+// bound is open, and the check that a search which never left its start
+// has really converged.
+// Calls: model/objective (FUNC), model/progress (the iteration shown),
+// model/runstate (restart and termination file names), platform/os (clock,
+// file existence), numlib (dates, number to text), base/fatal (a restart
+// file that cannot be written).
 // State: OBJECTIVE below; everything else lives in the caller.
 //
 // Every optimizer entry point takes the same arguments, in this order:
@@ -41,7 +44,8 @@ extern OBJECTIVE_FN OBJECTIVE;
 // Whole seconds since the run's start.
 int32_t RUNNINGTIME(int32_t STARTTIME, int32_t STARTDAY);
 
-// The stopping tests made at the end of every iteration: MAXITER (code 2),
+// The stopping tests made at the end of every iteration (which is also
+// shown on the progress line): MAXITER (code 2),
 // MAXEVALS against the evaluation count EVAL (1), MAXTIME (3) or, without a
 // time limit, the termination file (4); the first that applies sets ZFLAG.
 // Then, under WRITESTARTFILE, the restart file is rewritten with the NP
@@ -68,6 +72,39 @@ double CONSTRAIN_FUNC(uint16_t NP, const REAL_REFS& P, const REAL_REFS& MINP,
 double DIRECTION_FUNC(double X, uint16_t NP, const REAL_REFS& PA, std::vector<double>& XT,
                       const std::vector<double>& XI, int32_t& EVALS, MODEL_TYPE* M);
 
+// Whether a bound is no bound: LOW or HIGH left at a default of half the
+// numeric infinity or beyond (LOW_DEFAULT, HIGH_DEFAULT, a form's +-oo).
+// Brent's method cannot search such an interval from its ends: its first
+// steps land near 1e307, the objective there is no number, and the
+// parameter never leaves its start.
+bool IS_OPEN_BOUND(double bound);
+
+// A first step along a variable scaled to its value x: a tenth of |x|, and
+// no less than 0.01.
+double LOCAL_STEP(double x);
+
+// Relative tolerance of a line minimization in iteration ITER with NP free
+// parameters: EPSILON / (NP + 1), ten times looser per iteration still
+// below MINIMUM_ITS, never below the machine epsilon.
+double LINE_TOLERANCE(int32_t ITER, uint16_t NP);
+
+// A bracket of a minimum of the line objective: A <= X <= B, X the best
+// point found and FX its value.
+struct LINE_BRACKET {
+  double A, X, B, FX;
+};
+
+// Brackets a minimum of the line objective (see BRENT for IDX, PA, XT, XI)
+// near X0, whose value F0 is known, inside [LO, HI]: a first step STEP
+// either way, then steps growing geometrically in the direction the
+// objective falls until it rises again or a bound is reached.  A value that
+// is not a number counts as a rise.  Stops early once EVALS reaches
+// MAXEVALS.
+LINE_BRACKET LOCAL_BRACKET(double LO, double X0, double F0, double HI, double STEP,
+                           const REAL_REFS& PA, std::vector<double>& XT,
+                           const std::vector<double>& XI, uint16_t IDX, uint16_t NDIM,
+                           int32_t& EVALS, const int32_t& MAXEVALS, MODEL_TYPE* M);
+
 // Brent's minimization of one variable on the interval between AX and CX,
 // starting at BX; returns the objective at the minimum and leaves its
 // abscissa in XMIN.  IDX > 0: the variable is free parameter IDX (1-based)
@@ -78,5 +115,18 @@ double DIRECTION_FUNC(double X, uint16_t NP, const REAL_REFS& PA, std::vector<do
 double BRENT(double AX, double BX, double CX, double TOL, double& XMIN, const REAL_REFS& PA,
              std::vector<double>& XT, const std::vector<double>& XI, uint16_t IDX,
              uint16_t NDIM, int32_t& EVALS, const int32_t& MAXEVALS, MODEL_TYPE* M);
+// The same inside a bracket whose best point's value is already known.
+double BRENT_IN(const LINE_BRACKET& BRACKET, double TOL, double& XMIN, const REAL_REFS& PA,
+                std::vector<double>& XT, const std::vector<double>& XI, uint16_t IDX,
+                uint16_t NDIM, int32_t& EVALS, const int32_t& MAXEVALS, MODEL_TYPE* M);
+
+// Whether a search that ends with the parameters P exactly at their start
+// values STARTS, with the objective LLIK there, could still lower it: a
+// small step either way along each parameter, inside its bounds, is
+// evaluated.  A line search that never left the start gives no evidence of
+// a minimum.
+bool CAN_STILL_FALL(uint16_t NP, const std::vector<double>& STARTS, const REAL_REFS& P,
+                    const REAL_REFS& MINV, const REAL_REFS& MAXV, double LLIK, int32_t& EVALS,
+                    MODEL_TYPE* M);
 
 }  // namespace tav

@@ -1,7 +1,9 @@
 // The direction-set search (METHOD "DIRECT" or "POWELL"): a cyclic coordinate
 // search that minimizes one free parameter at a time over its whole
-// [LOW, HIGH] interval with Brent's method, visiting the coordinates in the
-// order of the improvement each gave in the previous iteration.
+// [LOW, HIGH] interval with Brent's method (inside a bracket found near its
+// value when a bound is open), visiting the coordinates in the order of the
+// improvement each gave in the previous iteration.  A search that never
+// left its start while the objective can still fall is not converged.
 // Calls: model/optim/common (objective, Brent, stopping tests, progress),
 // base/checkpoint (one per line search).
 // State: none beyond one call's work arrays.

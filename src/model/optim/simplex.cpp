@@ -60,11 +60,15 @@ void DO_SIMPLEX(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV,
   const int32_t MPTS = NDIM + 1;
   SIMPLEX_MATRIX PX(NDIM);
   std::vector<double> Y(static_cast<size_t>(MPTS));
-  // Vertex NDIM + 1 is the start point; vertex i moves coordinate i only.
+  // Vertex NDIM + 1 is the start point; vertex i moves coordinate i only,
+  // to half its distance to LOW.  Without a LOW that would be near 1e307,
+  // where the objective is no number: the vertex then lies a local step
+  // below the start.
   for (int32_t i = 1; i <= NDIM; ++i) {
-    for (int32_t k = 1; k <= MPTS; ++k) {
-      PX(i, k) = k == i ? (*START[i - 1] - *MINV[i - 1]) / 2 : *START[i - 1];
-    }
+    double start = *START[i - 1];
+    double moved = IS_OPEN_BOUND(*MINV[i - 1]) ? start - LOCAL_STEP(start)
+                                               : (start - *MINV[i - 1]) / 2;
+    for (int32_t k = 1; k <= MPTS; ++k) PX(i, k) = k == i ? moved : start;
   }
   for (int32_t k = 1; k <= MPTS; ++k) {
     SET_PARAMETERS(P, PX, NDIM, k);

@@ -103,11 +103,17 @@ class OptimTest : public InterpTest {
   };
 
   // Runs an optimizer with the common arguments on the box; the run started
-  // "now" by the clock.
+  // "now" by the clock.  The outcome's fields hold the values of "in" when
+  // the optimizer is called, so a test can see each of them overwritten.
   template <typename OPTIMIZER>
   OUTCOME RUN(OPTIMIZER optimizer, double llik_in = 0) {
-    OUTCOME r;
-    r.LLIK = llik_in;
+    OUTCOME in;
+    in.LLIK = llik_in;
+    return RUN(optimizer, in);
+  }
+  template <typename OPTIMIZER>
+  OUTCOME RUN(OPTIMIZER optimizer, OUTCOME in) {
+    OUTCOME r = in;
     int32_t time = 0, date = 0;
     GETSTARTTIME(time, date);
     optimizer(NP, START, MINV, MAXV, P, r.LLIK, r.DELTALL, r.ITER, r.EVALS, time, date, r.ZFLAG,
