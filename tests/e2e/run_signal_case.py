@@ -69,17 +69,17 @@ def main():
         return 2
     tav = os.path.abspath(sys.argv[1])
     case = os.path.abspath(sys.argv[2])
-    spec = settings(case)
+    wanted = settings(case)
     failed = 0
-    for name in spec["send"].split():
+    for name in wanted["send"].split():
         print("=== %s" % name)
-        if run_once(tav, case, spec, getattr(signal, name)) != 0:
+        if run_once(tav, case, wanted, getattr(signal, name)) != 0:
             failed += 1
     return 1 if failed else 0
 
 
-def run_once(tav, case, spec, sig):
-    argv = [tav if w == "tav" else w for w in shlex.split(spec["command"])]
+def run_once(tav, case, wanted, sig):
+    argv = [tav if w == "tav" else w for w in shlex.split(wanted["command"])]
     status_file = os.path.join(case, "status")
     want_status = (int(read(status_file).strip()) if os.path.exists(status_file)
                    else 128 + int(sig))
@@ -115,10 +115,10 @@ def run_once(tav, case, spec, sig):
                                     preexec_fn=default_signal_actions)
             proc.stdin.write(stdin)
             proc.stdin.flush()
-            moment = os.path.join(work, spec["when"])
+            moment = os.path.join(work, wanted["when"])
             if not wait_for(lambda: os.path.exists(moment) or proc.poll() is not None,
                             WAIT_LIMIT) or proc.poll() is not None:
-                print("FAIL: %s never appeared (exit status %s)" % (spec["when"], proc.poll()))
+                print("FAIL: %s never appeared (exit status %s)" % (wanted["when"], proc.poll()))
                 return 1
             proc.send_signal(sig)
             try:
