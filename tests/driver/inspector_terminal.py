@@ -13,7 +13,9 @@ moment: the test waits until the terminal's input queue holds them all.
    discarded, not read as menu keys.  The menu starts on a line of its own
    although the progress line had just been drawn.  The lower bound of the
    standard deviation is picked and raised to 3, above the estimate
-   sqrt(2) it would reach; the fit resumes and ends at the new bound.
+   sqrt(2) it would reach; the fit resumes and ends at the new bound.  The
+   same with the program on standard input (-i): the menu's lines come
+   from the terminal all the same.
 2. A command typed during the fit, then Ctrl-C (SIGINT from the terminal,
    which itself flushes what waits in the input queue).
 3. A command typed during the fit, then SIGINT sent to tav alone: tav
@@ -157,11 +159,11 @@ def main():
         failures.append("the typed keys never reached the terminal")
         return False
 
-    def start_fit():
+    def start_fit(program="slow.tav"):
         for name in ("before.txt", "after.txt", "LEAKED", "waiting", "go"):
             if os.path.exists(path(name)):
                 os.remove(path(name))
-        typed("stty -g > before.txt; %s -q slow.tav; echo EXIT=$?; stty -g > after.txt" % tav)
+        typed("stty -g > before.txt; %s -q %s; echo EXIT=$?; stty -g > after.txt" % (tav, program))
         keys("Enter")
         return wait_for_file("waiting")
 
@@ -200,51 +202,56 @@ def main():
         with open(path("slow.tav"), "w") as f:
             f.write(PROGRAM)
 
-        # 1: a key with a command typed behind it; the menu; the bound.
-        new_shell()
-        tmux("pipe-pane", "-o", "-t", "t", "cat >> %s" % path("pane.log"))
-        if start_fit() and type_during_fit("ptouch LEAKED"):
-            # The progress line is first drawn a quarter of a second after
-            # the fit began, at the end of an evaluation: the first one
-            # lasts longer than that, so the line is on the screen when the
-            # menu opens.
-            time.sleep(0.3)
-            open(path("go"), "w").close()
-            menu = wait_for(re.escape(MENU) + "$", "the menu")
-            if menu is not None:
-                # The bytes the pane received: the progress line drawn (the
-                # first evaluation took long), then erased before the menu.
-                end = time.monotonic() + WAIT
-                raw = b""
-                while MENU.encode() not in raw and time.monotonic() < end:
-                    raw = open(path("pane.log"), "rb").read()
-                    time.sleep(0.02)
-                context = raw.find(b"In direct iteration 1")
-                drawn = raw.rfind(b"\r\x1b[KModel 1 Run 1: ", 0, context)
-                if drawn < 0 or b"\r\x1b[K" not in raw[drawn + 3:context]:
-                    failures.append("the progress line was not drawn and erased before the "
-                                    "menu: %r" % raw[-400:])
-                lines = menu.splitlines()
-                if "In direct iteration 1" not in lines:
-                    failures.append("the context is not on a line of its own:\n" + menu)
-                shown = [l for l in lines if l.strip()]
-                if not shown or shown[-1] != MENU or lines.count(MENU) != 1:
-                    failures.append("keys typed behind the first were read by the menu:\n" + menu)
-                typed("P")
-                wait_for(r"Symbol: ?$", "the symbol prompt")
-                typed("sd.LOW")
-                keys("Enter")
-                wait_for(r"^sd\.LOW\{REAL\} = 0\.10+$", "the picked bound")
-                typed("c")
-                wait_for(r"New value: ?$", "the value prompt")
-                typed("3")
-                keys("Enter")
-                wait_for(r"^sd\.LOW\{REAL\} = 3\.0+$", "the changed bound")
-                typed("r")
-                done = wait_for(r"^sd at the new bound: (TRUE|FALSE)$", "the fit's end")
-                if done is not None and "sd at the new bound: TRUE" not in done:
-                    failures.append("the fit did not end at the new bound:\n" + done)
-            check_after("the inspector run", 0)
+        # 1: a key with a command typed behind it; the menu; the bound.  Once
+        # with the program in a file and once with it on standard input (-i),
+        # where the menu's lines must still come from the terminal.
+        for number, (program, run) in enumerate(
+                [("slow.tav", "the inspector run"),
+                 ("-i < slow.tav", "the inspector run with -i")]):
+            new_shell()
+            tmux("pipe-pane", "-o", "-t", "t", "cat >> %s" % path("pane%d.log" % number))
+            if start_fit(program) and type_during_fit("ptouch LEAKED"):
+                # The progress line is first drawn a quarter of a second after
+                # the fit began, at the end of an evaluation: the first one
+                # lasts longer than that, so the line is on the screen when the
+                # menu opens.
+                time.sleep(0.3)
+                open(path("go"), "w").close()
+                menu = wait_for(re.escape(MENU) + "$", "the menu")
+                if menu is not None:
+                    # The bytes the pane received: the progress line drawn (the
+                    # first evaluation took long), then erased before the menu.
+                    end = time.monotonic() + WAIT
+                    raw = b""
+                    while MENU.encode() not in raw and time.monotonic() < end:
+                        raw = open(path("pane%d.log" % number), "rb").read()
+                        time.sleep(0.02)
+                    context = raw.find(b"In direct iteration 1")
+                    drawn = raw.rfind(b"\r\x1b[KModel 1 Run 1: ", 0, context)
+                    if drawn < 0 or b"\r\x1b[K" not in raw[drawn + 3:context]:
+                        failures.append("the progress line was not drawn and erased before the "
+                                        "menu: %r" % raw[-400:])
+                    lines = menu.splitlines()
+                    if "In direct iteration 1" not in lines:
+                        failures.append("the context is not on a line of its own:\n" + menu)
+                    shown = [l for l in lines if l.strip()]
+                    if not shown or shown[-1] != MENU or lines.count(MENU) != 1:
+                        failures.append("keys typed behind the first were read by the menu:\n" + menu)
+                    typed("P")
+                    wait_for(r"Symbol: ?$", "the symbol prompt")
+                    typed("sd.LOW")
+                    keys("Enter")
+                    wait_for(r"^sd\.LOW\{REAL\} = 0\.10+$", "the picked bound")
+                    typed("c")
+                    wait_for(r"New value: ?$", "the value prompt")
+                    typed("3")
+                    keys("Enter")
+                    wait_for(r"^sd\.LOW\{REAL\} = 3\.0+$", "the changed bound")
+                    typed("r")
+                    done = wait_for(r"^sd at the new bound: (TRUE|FALSE)$", "the fit's end")
+                    if done is not None and "sd at the new bound: TRUE" not in done:
+                        failures.append("the fit did not end at the new bound:\n" + done)
+                check_after(run, 0)
 
         # 2: Ctrl-C at the terminal.
         new_shell()
