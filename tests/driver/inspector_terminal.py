@@ -21,6 +21,7 @@ moment: the test waits until the terminal's input queue holds them all.
 3. A command typed during the fit, then SIGINT sent to tav alone: tav
    itself must throw the waiting keys away.
 After each run tav's status is as expected (0, then 130 = 128 + SIGINT),
+the line the program wrote to a file before the fit is there,
 the settings read after tav equal those read before, and nothing typed
 during the run reached the shell: no LEAKED file exists, and the next
 command the shell reads is exactly the one typed after the run.  Only the
@@ -47,7 +48,10 @@ import time
 # before sd's first line search, with sd still at its start 8.
 PROGRAM = """TAV
   gate: FILE
+  log: FILE
   n: INTEGER
+  OPENWRITE(log, "user.txt")
+  WRITELN(log, "written before the model run")
   PRINT_COUNTS = FALSE
   PRINT_DATA_STATS = FALSE
   PRINT_SE = FALSE
@@ -160,7 +164,7 @@ def main():
         return False
 
     def start_fit(program="slow.tav"):
-        for name in ("before.txt", "after.txt", "LEAKED", "waiting", "go"):
+        for name in ("before.txt", "after.txt", "LEAKED", "waiting", "go", "user.txt"):
             if os.path.exists(path(name)):
                 os.remove(path(name))
         typed("stty -g > before.txt; %s -q %s; echo EXIT=$?; stty -g > after.txt" % (tav, program))
@@ -190,6 +194,9 @@ def main():
                 failures.append("%s: the shell read typed keys with the marker:\n%s" % (run, shown))
         if os.path.exists(os.path.join(work, "LEAKED")):
             failures.append(run + ": a command typed during the fit reached the shell")
+        kept = open(path("user.txt")).read() if os.path.exists(path("user.txt")) else None
+        if kept != "written before the model run\n":
+            failures.append("%s: the file written before the fit holds %r" % (run, kept))
         before = open(os.path.join(work, "before.txt")).read()
         after = open(os.path.join(work, "after.txt")).read()
         if not before.strip() or before != after:
