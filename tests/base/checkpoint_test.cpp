@@ -8,6 +8,7 @@
 #include "base/checkpoint.h"
 #include "base/fatal.h"
 #include "platform/keyboard.h"
+#include "platform/process_end.h"
 #include "platform/signals.h"
 
 namespace tav {
@@ -144,16 +145,24 @@ TEST_F(CheckPoint, AnErrorDuringAPendingStopIsTheSignal) {
         DEFAULT_ACTIONS();
         INSTALL_STOP_SIGNALS();
         raise(SIGHUP);
-        STOP_UNWINDS = true;
-        int status = 0;
-        try {
-          FATALERROR(E_DAT, "Unexpected end of file in READ/READLN statement");
-        } catch (const TAV_STOP& stop) {
-          status = stop.STATUS;
-        }
-        std::exit(status);
+        FATALERROR(E_DAT, "Unexpected end of file in READ/READLN statement");
       },
       testing::ExitedWithCode(128 + SIGHUP), "^$");
+}
+
+// Once the process is ending, an error (a file that cannot be written as it
+// is closed) is a failure of its own: reported, with the error's status.
+TEST_F(CheckPoint, AnErrorWhileTheProcessEndsIsReported) {
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        DEFAULT_ACTIONS();
+        INSTALL_STOP_SIGNALS();
+        REGISTER_EXIT_HOOK([] { FATALERROR(E_RUN, "closing out.txt : Disk write error"); });
+        raise(SIGINT);
+        STOP_IF_SIGNALLED();
+      },
+      testing::ExitedWithCode(EXIT_ERROR), "closing out.txt : Disk write error");
 }
 
 }  // namespace
