@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/checkpoint.h"
 #include "platform/os.h"
 #include "platform/paths.h"
 #include "platform/process_end.h"
@@ -49,6 +50,11 @@ void ERRAPP() {
 }
 
 [[noreturn]] void STOP_ON_ERROR(const std::string& report) {
+  // A read or wait broken by a stop signal looks like an end of input or an
+  // I/O error to its caller: the signal is the cause, so it is the stop.
+  // (Once the process is ending, an error while the files are closed is
+  // reported.)
+  if (!PROCESS_ENDING()) STOP_IF_SIGNALLED();
   for (EXIT_HOOK hook : fatal_report_hooks()) hook();
   std::fwrite(report.data(), 1, report.size(), stdout);
   std::fflush(stdout);

@@ -7,7 +7,8 @@
 // TAV_STOP.  The program itself does not unwind: its parse trees are
 // permanent and half-built nodes are held only by the frames a stop would
 // unwind, so unwinding gains nothing at the end of the process.
-// Calls: platform (the error-position file's name, the exit hooks).
+// Calls: platform (the error-position file's name, the exit hooks),
+// base/checkpoint (an error while a stop signal is pending).
 // State: ERR, ISAPP, STOP_UNWINDS.
 #pragma once
 
@@ -54,7 +55,9 @@ extern bool STOP_UNWINDS;
 
 // The one report path of every error that stops the run: writes the report
 // (whole lines, each ending in a line end) to standard output, writes the
-// error-position file under -af, and stops with EXIT_ERROR.
+// error-position file under -af, and stops with EXIT_ERROR.  While a stop
+// signal is pending during the run, the error is that signal's doing (an
+// interrupted read or wait) and the stop is the signal's, without a report.
 [[noreturn]] void STOP_ON_ERROR(const std::string& report);
 
 // Writes the error-position file beside the source when ISAPP is set.

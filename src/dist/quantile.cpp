@@ -1,7 +1,8 @@
 // Quantile solving: the truncated, hazard-adjusted target probability, the
 // closed forms, Brent's method on the survival function, and the integer
 // search for discrete laws.
-// Calls: dist/dispatch, dist/formulas, numlib/mathrules, base/fatal.
+// Calls: dist/dispatch, dist/formulas, numlib/mathrules, base/fatal,
+// base/checkpoint (the solver's check point).
 // State: none.
 #include "dist/quantile.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "base/fatal.h"
 #include "dist/dispatch.h"
 #include "dist/formulas.h"
@@ -91,6 +93,7 @@ double SOLVEQUANTILE(double targetp, double left, double right, DF_TYPE df, cons
     if (root.CONVERGED(tol)) return root.B;
     double x = root.NEXT();
     root.TAKE(x, g(x));
+    CHECKPOINT([] { return std::string("Solvequantile"); });
   }
   std::fputs("Warning: solvequantile reached max iterations\n", stdout);
   return root.B;

@@ -1,7 +1,8 @@
 // Quantiles of catalogue distributions: the closed forms, the numerical
 // solution of S(x) = target for the others, the smallest whole value for
 // discrete laws, all under a hazard multiplier and a truncation window.
-// Calls: dist/dispatch, dist/formulas, numlib/mathrules, base/fatal.
+// Calls: dist/dispatch, dist/formulas, numlib/mathrules, base/fatal,
+// base/checkpoint (the solver's check point).
 // State: none; a numerical search that runs out of iterations prints its
 // warning on standard output.
 #pragma once

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "base/checkpoint.h"
 #include "base/fatal.h"
 #include "base/limits.h"
 #include "base/settings.h"
@@ -89,7 +90,10 @@ void ask_for_program_file() {
     std::printf("tav Program file to run? ");
     std::fflush(stdout);
     std::string line;
-    if (!std::getline(std::cin, line)) line.clear();
+    if (!std::getline(std::cin, line)) {
+      STOP_IF_SIGNALLED();  // a stop signal, not an empty answer
+      line.clear();
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) TAV_EXIT(EXIT_NORMAL);
     if (EXISTS(line)) {

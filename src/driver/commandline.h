@@ -1,6 +1,7 @@
 // Command-line processing: the options, the usage text, the start-up header
 // and the program-argument bookkeeping.
-// Calls: lang/valnum (-d, -pn), numlib/numtext, driver/help/help, the settings.
+// Calls: lang/valnum (-d, -pn), numlib/numtext, driver/help/help, the settings,
+// base/checkpoint (a stop signal while the program file is asked for).
 // State: the command-line variables below, process-wide.
 #pragma once
 

@@ -5,6 +5,7 @@
 
 #include "base/fatal.h"
 #include "driver/commandline.h"
+#include "driver/inspector.h"
 #include "driver/program.h"
 #include "interp/model_hooks.h"
 #include "interp/plotfiles.h"
@@ -17,6 +18,7 @@
 #include "numlib/mathrules.h"
 #include "numlib/special_functions.h"
 #include "platform/os.h"
+#include "platform/signals.h"
 
 namespace tav {
 
@@ -29,6 +31,7 @@ void INITIALIZE() {
   ISAPP = false;
   INSTALL_INTERP_HOOKS();
   INSTALL_MODEL_HOOKS();
+  INSTALL_INSPECTOR();
   INIT_GLOBAL_TABLE();
   CREATE_INTERNAL_VARS();
   RESET_PLOT_STATE();
@@ -60,6 +63,7 @@ int TAV_MAIN(int argc, char** argv) {
   // A stop ends the process where it happens, through the exit hooks; a
   // harness that drives tav in its own process (a fuzz target) sets
   // STOP_UNWINDS and the stop comes back here instead.
+  INSTALL_STOP_SIGNALS();
   int status = EXIT_NORMAL;
   try {
     ERR = ERR_TYPE{};

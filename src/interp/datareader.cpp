@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/checkpoint.h"
 #include "base/fatal.h"
 #include "base/limits.h"
 #include "base/settings.h"
@@ -349,6 +350,7 @@ void DOREADDATA(int32_t lines_per_obs) {
   std::vector<double> row(static_cast<size_t>(d->COLS));
   COLUMN_STORE kept(static_cast<size_t>(d->COLS));
   while (!AT_END_OF_DATA(src)) {
+    STOP_IF_SIGNALLED();
     if (d->LINE == INT32_MAX) FATALERROR(E_DAT, "Too many observations in " + name);
     ++d->LINE;
     publish_counts(d);

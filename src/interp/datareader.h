@@ -6,7 +6,8 @@
 // listings and headers the print switches ask for.
 // Calls: interp/datafile (characters and fields), lang/valnum (field values),
 // interp/eval (transformations and tests), interp/textfiles (report output),
-// lang/symbols (settings, symbol storage), base/fatal.
+// lang/symbols (settings, symbol storage), base/fatal, base/checkpoint (a
+// stop signal ends the run between records).
 // State: the chain of data spaces HEAD_VARS with the current one CUR_VARS,
 // and the column storage the reader owns (datareader.cpp).
 #pragma once

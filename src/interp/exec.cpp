@@ -4,7 +4,8 @@
 // of one expression for the calculator modes.  DATA statements go to the
 // data reader, MODEL statements to the model driver, the plot statements to
 // the plot module; the statements of a parallel block or loop run in order
-// in this process.
+// in this process.  A pending stop signal ends the run before the next
+// statement.
 #include "interp/exec.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "base/fatal.h"
 #include "base/limits.h"
 #include "base/settings.h"
@@ -263,11 +265,13 @@ void ENTER_USER_ROUTINE() {
 // The statements of a parallel list run in order in this process, as on a
 // platform without parallel execution.
 XRESULT RUN_STATEMENTS(const STATEMENT_TYPE* list, bool /*parallel*/) {
+  STOP_IF_SIGNALLED();  // also once per pass of a loop with an empty body
   if (list != nullptr) TRACE(list->LINENO, ": statement block");
   for (const STATEMENT_TYPE* st = list; st != nullptr; st = st->NEXT) {
     ERR.LINE = st->LINENO;
     ERR.COL = st->COL;
     if (PARSE_ONLY) continue;
+    STOP_IF_SIGNALLED();
     XRESULT r = EXECUTE_STATEMENT(st);
     if (r != X_OK_) return r;
   }

@@ -6,7 +6,7 @@
 // expression for the calculator modes.
 // Calls: interp/eval (expressions, argument binding), interp/procs
 // (intrinsic procedures), lang/symbols/symtab, platform/os (clock),
-// base/fatal.
+// base/fatal, base/checkpoint (a stop signal ends the run between statements).
 // State: the user-routine call depth and its limit (below); the error
 // position ERR and the profiling built-ins it writes.
 #pragma once

@@ -6,12 +6,14 @@
 // system fails; each returns its plain failure value.
 // Calls: platform/env, platform/files, platform/os, platform/paths,
 // platform/process, interp/textfiles (the end-of-file test of a file record),
-// driver/commandline (the program arguments), lang/symbols (TAVFILE).
+// driver/commandline (the program arguments), lang/symbols (TAVFILE),
+// base/checkpoint (EOLN's read that a stop signal broke).
 // State: none; the directory search of FINDFIRST and FINDNEXT is the
 // platform's one search record, FINDREC, which FINDQUIT also reaches.
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "base/cmdargs.h"
 #include "interp/ifn.h"
 #include "interp/textfiles.h"
@@ -79,6 +81,7 @@ bool EOF_VALUE(TAV_FILE* file) { return AT_END_OF_FILE(file); }
 bool EOLN_VALUE(TAV_FILE* file) {
   if (AT_END_OF_FILE(file)) return true;
   int c = std::getc(file->FP);
+  if (c == EOF) STOP_IF_SIGNALLED();
   std::ungetc(c, file->FP);
   return c == '\n' || c == '\r';
 }

@@ -5,7 +5,8 @@
 // writing points into the bound variable's storage and evaluating the body
 // with RFUNC as often as its algorithm needs.
 // Calls: interp/eval (RFUNC, IFUNC), lang/symbols (storage, settings),
-// numlib/mathrules, numlib/numtext (traces and warnings), base/fatal.
+// numlib/mathrules, numlib/numtext (traces and warnings), base/fatal,
+// base/checkpoint (FINDZERO's check point).
 // State: none between operator evaluations; the trapezoid stage value lives
 // for one Simpson integration, the Romberg and Ridders tables for one call.
 #pragma once

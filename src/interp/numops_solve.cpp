@@ -2,7 +2,7 @@
 // differences (nested for higher orders), Brent's root finder and Brent's
 // minimizer with golden-section fallback.
 // Calls: interp/eval (through EVAL_AT), interp/ifn (trimming), numlib/mathrules,
-// numlib/numtext, base/fatal.
+// numlib/numtext, base/fatal, base/checkpoint (FINDZERO's check point).
 // State: none; the Ridders table belongs to its call.
 #include <cmath>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/checkpoint.h"
 #include "base/fatal.h"
 #include "interp/ifn.h"
 #include "interp/numops.h"
@@ -96,6 +97,7 @@ double SOLVEZERO(double left, double right, const REAL_BODY& body, int32_t maxit
   REQUIRE_SIGN_CHANGE(fa, fb);
   BRENT_ROOT root(left, fa, right, fb);
   for (int32_t iterations = 0;; ++iterations) {
+    CHECKPOINT([] { return std::string("Solvevalue"); });
     root.ARRANGE();
     if (root.CONVERGED(tol)) break;
     if (iterations == maxiter) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/checkpoint.h"
 #include "base/fatal.h"
 #include "base/limits.h"
 #include "base/settings.h"
@@ -123,7 +124,10 @@ void CHECK_WRITING(int32_t code) { IOERRCHECK(code, "writing to a file", ""); }
 int PEEK_CHAR(TAV_FILE* file) {
   if (!IS_OPEN(file) || file->MODE != FM_READ) return EOF;
   int c = std::getc(file->FP);
-  if (c == EOF) return EOF;
+  if (c == EOF) {
+    STOP_IF_SIGNALLED();  // the read was broken by a stop signal
+    return EOF;
+  }
   std::ungetc(c, file->FP);
   return c == '\r' ? '\n' : c;
 }
@@ -200,7 +204,10 @@ void CLOSE_SYSTEM_FILES() {
 // ---- Reading ----
 
 bool AT_END_OF_FILE(const TAV_FILE* file) {
-  return !IS_OPEN(file) || file->MODE != FM_READ || EOFTAV(file->FP);
+  if (!IS_OPEN(file) || file->MODE != FM_READ) return true;
+  if (!EOFTAV(file->FP)) return false;
+  STOP_IF_SIGNALLED();  // not the end: a stop signal broke the read
+  return true;
 }
 
 void TESTREADEOF(const TAV_FILE* file) {
@@ -209,6 +216,7 @@ void TESTREADEOF(const TAV_FILE* file) {
 
 int READ_CHAR(TAV_FILE* file) {
   int c = std::getc(file->FP);
+  if (c == EOF) STOP_IF_SIGNALLED();
   if (c != '\r') return c;
   int next = std::getc(file->FP);
   if (next != '\n' && next != EOF) std::ungetc(next, file->FP);

@@ -5,7 +5,8 @@
 // reports write to.
 // Calls: platform/os and platform/files (error codes, end-of-file test),
 // lang/symbols (OUTFILENAME, VERBOSE, the system's file built-ins),
-// base/fatal (IOERRCHECK, the data errors of reading, the exit hook).
+// base/fatal (IOERRCHECK, the data errors of reading, the exit hook),
+// base/checkpoint (a read that a stop signal broke is no end of file).
 // State: the console records STANDARD_INPUT and STANDARD_OUTPUT (below), and
 // the streams opened for writing (files.cpp).
 #pragma once

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/checkpoint.h"
 #include "base/cmdargs.h"
 #include "base/fatal.h"
 #include "base/limits.h"
@@ -125,7 +126,10 @@ std::vector<std::string> split_lines(const std::string& text) {
 bool source_at_end(SOURCE_REC& s) {
   if (s.F == nullptr) return s.NEXT_LINE >= s.LINES.size();
   int c = std::getc(s.F);
-  if (c == EOF) return true;
+  if (c == EOF) {
+    STOP_IF_SIGNALLED();  // not the end of the program: a stop signal broke the read
+    return true;
+  }
   std::ungetc(c, s.F);
   return false;
 }
@@ -136,6 +140,7 @@ std::string read_line(SOURCE_REC& s) {
   std::string line;
   for (;;) {
     int c = std::getc(s.F);
+    if (c == EOF) STOP_IF_SIGNALLED();
     if (c == EOF || c == '\n') break;
     if (c == '\r') {
       int d = std::getc(s.F);

@@ -4,7 +4,8 @@
 // catalogues, and the two syntax-error reports that stop the run.
 // Calls: lang/valnum (number tokens), catalog/catalog (keyword codes),
 // base/fatal (error position, exit), driver/commandline (-e source text,
-// include path), platform/os (file tests, environment).
+// include path), platform/os (file tests, environment), base/checkpoint (a
+// read of standard input that a stop signal broke is no end of the program).
 // State: the source stack, the current line and character, the lookahead
 // token and CURTOK (below), all process-wide.
 #pragma once

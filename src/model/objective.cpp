@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "base/settings.h"
 #include "interp/eval.h"
 #include "interp/exec.h"
@@ -23,6 +24,7 @@ void TRACE_EVALUATION(uint16_t NP, const REAL_REFS& P, int32_t EVALS, double log
 }  // namespace
 
 double FUNC(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, MODEL_TYPE* M) {
+  STOP_IF_SIGNALLED();
   if (M->PREITER != nullptr) RUN_STATEMENTS(M->PREITER, false);
   DATA_IDX = 1;
   double loglik = RFUNC(M->FUNC);

@@ -2,7 +2,8 @@
 // likelihood expression over the data, wrapped in the model's pre- and
 // post-iteration statements.
 // Calls: interp/eval (RFUNC), interp/exec (RUN_STATEMENTS), numlib/numtext,
-// model/progress (each evaluation is shown on the progress line).
+// model/progress (each evaluation is shown on the progress line),
+// base/checkpoint (a stop signal ends the run before an evaluation).
 // State: none; it sets DATA_IDX and counts evaluations in the caller's
 // counter.
 #pragma once

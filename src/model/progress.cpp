@@ -95,6 +95,8 @@ void PROGRESS_ITERATION(int32_t iter) {
   DRAW();
 }
 
+void PROGRESS_HIDE() { ERASE_LINE(); }
+
 void PROGRESS_END() {
   ERASE_LINE();
   PROGRESS.ACTIVE = false;

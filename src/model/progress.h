@@ -27,6 +27,9 @@ void PROGRESS_EVALUATION(int32_t evals, double objective);
 void PROGRESS_ITERATION(int32_t iter);
 // The optimizer returned: the line, if drawn, is erased.
 void PROGRESS_END();
+// Something else is about to write to the terminal (the inspector's menu):
+// the line, if drawn, is erased now and drawn again at the next redraw.
+void PROGRESS_HIDE();
 
 // The text of the line (without the terminal's controls).
 std::string PROGRESS_TEXT(const std::string& label, int32_t iter, int32_t evals, double best);

@@ -1,6 +1,6 @@
-// The console keyboard on Linux: see keyboard.h.  The signal handler touches
-// only the terminal descriptor, the two saved states and the applied flag,
-// with async-signal-safe calls.
+// The console keyboard on Linux: see keyboard.h.  The signal handlers and
+// RESTORE_TERMINAL_AT_ONCE touch only the terminal descriptor, the two saved
+// states and the applied flag, with async-signal-safe calls.
 #include "platform/keyboard.h"
 
 #include <fcntl.h>
@@ -12,9 +12,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/process.h"
 #include "platform/process_end.h"
+#include "platform/signals.h"
 
 namespace tav {
 
@@ -30,20 +32,28 @@ volatile sig_atomic_t applied = 0;   // catching_state is on the terminal
 bool suspended = false;              // another program or a line read has the terminal
 bool exit_hooks_registered = false;
 
-// The signals that end or stop the process while keys are caught, with the
-// actions they had before.
+// The signals that end at once or stop the process while keys are caught,
+// with the actions they had before.  (SIGINT, SIGTERM and SIGHUP stop the run
+// in order: see platform/signals.)
 struct HANDLED_SIGNAL {
   int SIG;
   struct sigaction OLD;
   bool INSTALLED;
 };
-HANDLED_SIGNAL handled[] = {{SIGINT, {}, false}, {SIGTERM, {}, false}, {SIGHUP, {}, false},
-                            {SIGQUIT, {}, false}, {SIGTSTP, {}, false}};
+HANDLED_SIGNAL handled[] = {{SIGQUIT, {}, false}, {SIGTSTP, {}, false}};
 
 // The scripted keys of the test seam.
 bool scripted = false;
 std::string script;
 size_t script_next = 0;
+
+// The last TAVGETCHAR found that no key could come.
+bool keys_ended = false;
+
+// The terminal is read for waiting keys at most this often: a check point
+// then costs a clock reading, however many a computation passes.
+constexpr long POLL_INTERVAL_NANOSECONDS = 20000000L;
+timespec last_poll{};
 
 // The last line read ended with CR: a LF right after it belongs to that end.
 bool line_ended_by_cr = false;
@@ -65,6 +75,19 @@ void RESTORE_TERMINAL() {
   if (!applied) return;
   SET_TERMINAL(saved_state);
   applied = 0;
+}
+
+// Keys typed while they were caught belong to the run: none is left in the
+// terminal's queue for the shell or the next reader.  Only in the
+// foreground, where the queue is the process's own.
+void DISCARD_WAITING_KEYS() {
+  if (tty_fd < 0 || !IN_FOREGROUND()) return;
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &block, &old);
+  tcflush(tty_fd, TCIFLUSH);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 // Only in the foreground: a process sent to the background by the shell
@@ -111,6 +134,7 @@ void STOP_WITH_TERMINAL_RESTORED() {
 
 void ON_SIGNAL(int sig) {
   int saved_errno = errno;
+  if (sig != SIGTSTP) DISCARD_WAITING_KEYS();
   RESTORE_TERMINAL();
   HANDLED_SIGNAL* h = FIND_HANDLED(sig);
   if (sig == SIGTSTP) {
@@ -149,9 +173,19 @@ void REGISTER_EXIT_HOOKS() {
   std::atexit(DEINIT_KBCATCH);
 }
 
+bool POLL_DUE() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  long long elapsed =
+      (now.tv_sec - last_poll.tv_sec) * 1000000000LL + (now.tv_nsec - last_poll.tv_nsec);
+  if (elapsed >= 0 && elapsed < POLL_INTERVAL_NANOSECONDS) return false;
+  last_poll = now;
+  return true;
+}
+
 // Reads and discards every waiting key; true when there was one.
 bool POLL_TERMINAL() {
-  if (tty_fd < 0 || suspended || !IN_FOREGROUND()) return false;
+  if (tty_fd < 0 || suspended || !POLL_DUE() || !IN_FOREGROUND()) return false;
   APPLY_CATCHING();
   char buffer[64];
   bool any = false;
@@ -159,21 +193,69 @@ bool POLL_TERMINAL() {
   return any;
 }
 
-char READ_ONE_KEY() {
-  if (tty_fd < 0) return KEY_END;
+// One key; false when none can come (no terminal, its end, or a stop
+// signal: the run is about to stop).
+bool READ_ONE_KEY(char& c) {
+  if (tty_fd < 0) return false;
   APPLY_CATCHING();
   for (;;) {
-    char c;
+    if (!WAIT_UNTIL_READABLE(tty_fd)) return false;
     ssize_t n = read(tty_fd, &c, 1);
-    if (n == 1) return c;
-    if (n == 0) return KEY_END;
-    if (errno == EAGAIN) {
-      pollfd wait{tty_fd, POLLIN, 0};
-      poll(&wait, 1, -1);
-    } else if (errno != EINTR) {
-      return KEY_END;
+    if (n == 1) return true;
+    if (n == 0) return false;
+    if (errno != EAGAIN && errno != EINTR) return false;
+  }
+}
+
+// One line typed at the terminal, which echoes and edits it in its own
+// state meanwhile.  The descriptor does not block: each read waits first.
+bool READ_TERMINAL_LINE_FROM_TTY(std::string& line, size_t max_length) {
+  KBCATCH_SUSPEND();
+  bool got_line = false;
+  for (;;) {
+    if (!WAIT_UNTIL_READABLE(tty_fd)) break;
+    char buffer[256];
+    ssize_t n = read(tty_fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    got_line = n >= 0;
+    if (n <= 0) break;  // the end-of-input key ends the line as typed so far
+    size_t end = 0;
+    while (end < static_cast<size_t>(n) && buffer[end] != '\n') ++end;
+    for (size_t i = 0; i < end && line.size() < max_length; ++i) line += buffer[i];
+    if (end < static_cast<size_t>(n)) break;
+  }
+  KBCATCH_RESUME();
+  return got_line;
+}
+
+// The scripted keys up to the next line end, which is taken too; the
+// terminal would have echoed them, so they are written to standard output.
+bool READ_SCRIPTED_LINE(std::string& line, size_t max_length) {
+  if (script_next >= script.size()) return false;
+  while (script_next < script.size()) {
+    char c = script[script_next++];
+    if (c == '\n' || c == '\r') break;
+    if (line.size() < max_length) line += c;
+  }
+  std::printf("%s\n", line.c_str());
+  return true;
+}
+
+// The seam's text with its escapes: "\n" is the Enter key, "\\" a backslash.
+std::string UNESCAPE_KEYS(const char* keys) {
+  std::string out;
+  for (const char* p = keys; *p != '\0'; ++p) {
+    if (*p == '\\' && p[1] == 'n') {
+      out += '\n';
+      ++p;
+    } else if (*p == '\\' && p[1] == '\\') {
+      out += '\\';
+      ++p;
+    } else {
+      out += *p;
     }
   }
+  return out;
 }
 
 }  // namespace
@@ -181,8 +263,9 @@ char READ_ONE_KEY() {
 void READ_KEY_SEAM() {
   const char* keys = std::getenv("TAV_TEST_KEYS");
   scripted = keys != nullptr;
-  script = scripted ? keys : "";
+  script = scripted ? UNESCAPE_KEYS(keys) : "";
   script_next = 0;
+  keys_ended = false;
 }
 
 void INIT_KBCATCH() {
@@ -208,6 +291,7 @@ void INIT_KBCATCH() {
 
 void DEINIT_KBCATCH() {
   if (tty_fd < 0) return;
+  DISCARD_WAITING_KEYS();
   RESTORE_TERMINAL();
   UNINSTALL_HANDLERS();
   int fd = tty_fd;
@@ -229,12 +313,38 @@ bool IS_KEYPRESSED() {
 }
 
 char TAVGETCHAR() {
-  if (scripted) return script_next < script.size() ? script[script_next++] : KEY_END;
-  if (tty_fd >= 0) return READ_ONE_KEY();
-  INIT_KBCATCH();
-  char c = READ_ONE_KEY();
-  DEINIT_KBCATCH();
-  return c;
+  std::fflush(stdout);
+  keys_ended = false;
+  if (scripted) {
+    keys_ended = script_next >= script.size();
+    return keys_ended ? KEY_END : script[script_next++];
+  }
+  bool caught_here = tty_fd < 0;
+  if (caught_here) INIT_KBCATCH();
+  char c = KEY_END;
+  keys_ended = !READ_ONE_KEY(c);
+  if (caught_here) DEINIT_KBCATCH();
+  return keys_ended ? KEY_END : c;
+}
+
+bool KEYS_CAUGHT() { return tty_fd >= 0; }
+
+bool NO_MORE_KEYS() { return keys_ended; }
+
+bool READ_TERMINAL_LINE(std::string& line, size_t max_length) {
+  line.clear();
+  std::fflush(stdout);
+  if (scripted) return READ_SCRIPTED_LINE(line, max_length);
+  bool caught_here = tty_fd < 0;
+  if (caught_here) INIT_KBCATCH();
+  bool got_line = tty_fd >= 0 && READ_TERMINAL_LINE_FROM_TTY(line, max_length);
+  if (caught_here) DEINIT_KBCATCH();
+  return got_line;
+}
+
+void RESTORE_TERMINAL_AT_ONCE() {
+  DISCARD_WAITING_KEYS();
+  RESTORE_TERMINAL();
 }
 
 bool READALINE(std::string& line, size_t max_length) {

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/os.h"
 #include "platform/paths.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
@@ -83,7 +84,17 @@ int32_t START_AND_WAIT(const std::string& path, const std::vector<std::string>& 
     err = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
     if (err == 0) {
       int status = 0;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      // A stop signal is passed on once (the program may not have had it:
+      // kill sends to tav alone) and the program's end awaited; the run then
+      // stops at its next statement.
+      bool passed_on = false;
+      for (;;) {
+        if (STOP_SIGNAL_PENDING() && !passed_on) {
+          kill(pid, STOP_SIGNAL());
+          passed_on = true;
+        }
+        status = 0;
+        if (waitpid(pid, &status, 0) >= 0 || errno != EINTR) break;
       }
       if (wait_status != nullptr) *wait_status = status;
     }
@@ -94,10 +105,7 @@ int32_t START_AND_WAIT(const std::string& path, const std::vector<std::string>& 
 }
 
 void PAUSE(int32_t ms) {
-  if (ms <= 0) return;
-  timespec left{ms / 1000, (ms % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  if (ms > 0) SLEEP_UNLESS_STOPPED(ms);
 }
 
 }  // namespace
@@ -114,8 +122,10 @@ int32_t TAV_FORK() {
 
 int32_t TAV_WAITPID(int32_t pid, int32_t* status, int32_t options) {
   int raw = 0;
-  pid_t r;
-  while ((r = waitpid(static_cast<pid_t>(pid), &raw, options)) < 0 && errno == EINTR) {
+  pid_t r = -1;
+  while (!STOP_SIGNAL_PENDING()) {
+    r = waitpid(static_cast<pid_t>(pid), &raw, options);
+    if (r >= 0 || errno != EINTR) break;
   }
   if (r > 0 && status != nullptr) *status = raw;
   return r < 0 ? -1 : static_cast<int32_t>(r);

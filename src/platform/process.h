@@ -3,7 +3,8 @@
 // between tav and a program it starts: parameters are split here and the
 // program is found on PATH here.
 // Calls: platform/os, platform/paths, platform/keyboard (the terminal is
-// handed back while another program runs), base/settings (DEBUG_EXEC).
+// handed back while another program runs), platform/signals (a stop signal
+// ends a wait or a pause early; a program waited for is passed the signal).
 // State: IS_FORKED_CHILD.
 #pragma once
 
@@ -34,7 +35,7 @@ constexpr int32_t RUN_BAD_FORMAT = 11;
 // identifier in the parent, 0 in the child, negative on failure.
 int32_t TAV_FORK();
 // Waits for child pid and stores its wait status (when status is given); the
-// child's identifier, -1 on failure.
+// child's identifier, -1 on failure or when a stop signal ended the wait.
 int32_t TAV_WAITPID(int32_t pid, int32_t* status, int32_t options);
 // "" when a wait status is a normal end with exit status 0, otherwise why the
 // child failed ("exit status 3", "signal 9 (Killed)").
@@ -49,6 +50,7 @@ int32_t GETMAXCHILDREN();  // processors online (2 under the fixed test identity
 int32_t TAV_GETPID();
 int32_t TAV_GETPPID();
 std::string TAV_GETUNIXERRORSTR();  // the text of errno
+// Pauses end early when a stop signal arrives.
 void TAV_MILLIPAUSE(int32_t ms);    // pause while children run
 void TAV_SLEEP(int32_t ms);         // the procedure SLEEP
 

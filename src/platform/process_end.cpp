@@ -14,6 +14,8 @@ std::vector<EXIT_HOOK>& exit_hooks() {
   return hooks;
 }
 
+bool ending = false;
+
 }  // namespace
 
 void REGISTER_EXIT_HOOK(EXIT_HOOK hook) { exit_hooks().push_back(hook); }
@@ -21,6 +23,7 @@ void REGISTER_EXIT_HOOK(EXIT_HOOK hook) { exit_hooks().push_back(hook); }
 void RUN_EXIT_HOOKS() {
   // Each hook leaves the list before it runs, so a hook that stops the
   // process cannot run twice.
+  ending = true;
   auto& hooks = exit_hooks();
   while (!hooks.empty()) {
     EXIT_HOOK hook = hooks.back();
@@ -29,6 +32,8 @@ void RUN_EXIT_HOOKS() {
   }
   std::fflush(nullptr);
 }
+
+bool PROCESS_ENDING() { return ending; }
 
 [[noreturn]] void END_PROCESS(int status) {
   RUN_EXIT_HOOKS();

@@ -16,6 +16,9 @@ void REGISTER_EXIT_HOOK(EXIT_HOOK hook);
 // stream.  Safe to call again from inside a hook.
 void RUN_EXIT_HOOKS();
 
+// The hooks have started running: the process is on its way out.
+bool PROCESS_ENDING();
+
 // RUN_EXIT_HOOKS, then ends the process with the status.
 [[noreturn]] void END_PROCESS(int status);
 

@@ -13,6 +13,8 @@
 #include "base/settings.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
+#include "platform/process_end.h"
+#include "platform/signals.h"
 #include "platform_fixture.h"
 
 namespace tav {
@@ -69,6 +71,26 @@ TEST_F(PlatformKeyboard, ScriptedKeysArePressesAndThenInspectorKeys) {
   EXPECT_FALSE(IS_KEYPRESSED());
   EXPECT_EQ(TAVGETCHAR(), KEY_END);
   EXPECT_EQ(TAVGETCHAR(), KEY_END);
+}
+
+TEST_F(PlatformKeyboard, ScriptedLinesEndAtEnterAndAreEchoed) {
+  ScriptedKeys keys("kPab\\ncd\\n\\\\x");  // k P a b Enter c d Enter \\ x
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(IS_KEYPRESSED());
+  EXPECT_EQ(TAVGETCHAR(), 'P');
+  std::string line;
+  EXPECT_TRUE(READ_TERMINAL_LINE(line, 255));
+  EXPECT_EQ(line, "ab");
+  EXPECT_TRUE(READ_TERMINAL_LINE(line, 1));  // cut to its length, the rest of the line taken
+  EXPECT_EQ(line, "c");
+  EXPECT_EQ(TAVGETCHAR(), '\\');
+  EXPECT_FALSE(NO_MORE_KEYS());
+  EXPECT_TRUE(READ_TERMINAL_LINE(line, 255));  // the last line needs no Enter
+  EXPECT_EQ(line, "x");
+  EXPECT_FALSE(READ_TERMINAL_LINE(line, 255));
+  EXPECT_EQ(TAVGETCHAR(), KEY_END);
+  EXPECT_TRUE(NO_MORE_KEYS());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ab\nc\nx\n");  // what the terminal would echo
 }
 
 TEST_F(PlatformKeyboard, AForkedChildSeesNoKey) {
@@ -158,6 +180,9 @@ class PlatformTerminal : public ::testing::Test {
       close(report_[0]);
       setsid();
       ioctl(slave_, TIOCSCTTY, 0);
+      // As a shell at a terminal starts a program (a test runner in the
+      // background may have SIGINT ignored).
+      for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
       unsetenv("TAV_TEST_KEYS");
       READ_KEY_SEAM();
       BATCHMODE = false;
@@ -193,6 +218,13 @@ class PlatformTerminal : public ::testing::Test {
     int status = 0;
     waitpid(pid_, &status, 0);
     return status;
+  }
+
+  // Bytes typed at the terminal and not yet read by anyone.
+  int WaitingInput() {
+    int n = -1;
+    ioctl(slave_, FIONREAD, &n);
+    return n;
   }
 
   // Polls for a key for at most ten seconds.
@@ -235,21 +267,134 @@ TEST_F(PlatformTerminal, CatchingKeysAndGivingTheTerminalBack) {
 
 class PlatformTerminalSignal : public PlatformTerminal, public ::testing::WithParamInterface<int> {};
 
-TEST_P(PlatformTerminalSignal, RestoresTheTerminalAndStillEndsTheProcess) {
+// A stop signal no longer ends the process where it lands: the run sees it
+// at its next poll and ends through the exit hooks, which give the terminal
+// back and discard the keys typed meanwhile.
+TEST_P(PlatformTerminalSignal, IsNoticedAndTheOrderlyEndRestoresTheTerminal) {
   int sig = GetParam();
   Start([sig](int report) {
+    INSTALL_STOP_SIGNALS();
     INIT_KBCATCH();
     Report(report, 'i');
+    int tty = open("/dev/tty", O_RDONLY);
+    int waiting = 0;
+    for (int i = 0; i < 10000 && waiting == 0; ++i) {
+      ioctl(tty, FIONREAD, &waiting);
+      usleep(1000);
+    }
     raise(sig);
-    Report(report, 'x');  // not reached
+    Report(report, STOP_SIGNAL_PENDING() && STOP_SIGNAL() == sig ? 'p' : 'n');
+    END_PROCESS(128 + STOP_SIGNAL());
   });
   ASSERT_EQ(Next(), 'i');
+  ASSERT_EQ(write(master_, "typed", 5), 5);
+  EXPECT_EQ(Next(), 'p');
   int status = WaitChild();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << status;
+  EXPECT_TRUE(AsFound());
+  EXPECT_EQ(WaitingInput(), 0);
+}
+
+// A second signal a while after the first is for a run that does not poll:
+// the process ends at once by that signal, the terminal restored first.
+TEST_P(PlatformTerminalSignal, ASecondSignalLaterEndsAtOnce) {
+  int sig = GetParam();
+  Start([sig](int report) {
+    INSTALL_STOP_SIGNALS();
+    INIT_KBCATCH();
+    raise(sig);
+    raise(sig);  // the same request twice in a row changes nothing
+    Report(report, 'r');
+    for (;;) pause();  // a run that never polls
+  });
+  ASSERT_EQ(Next(), 'r');
+  EXPECT_TRUE(Catching());
+  usleep(1500000);  // more than the second during which a repeat is the same request
+  kill(pid_, sig);
+  int status = WaitChild();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
   EXPECT_TRUE(AsFound());
 }
 
 INSTANTIATE_TEST_SUITE_P(PlatformEndingSignals, PlatformTerminalSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+TEST_F(PlatformTerminal, LinesComeFromTheTerminalNotStandardInput) {
+  int in[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(write(in[1], "from standard input\n", 20), 20);
+  close(in[1]);
+  Start([&](int report) {
+    dup2(in[0], 0);
+    INIT_KBCATCH();
+    Report(report, 'i');
+    std::string line;
+    bool got = READ_TERMINAL_LINE(line, 255);
+    Report(report, Catching() ? 'c' : 'n');  // caught again after the line
+    line = (got ? "+" : "-") + line + "|";
+    for (char c : line) Report(report, c);
+    DEINIT_KBCATCH();
+  });
+  close(in[0]);
+  ASSERT_EQ(Next(), 'i');
+  ASSERT_EQ(write(master_, "from the terminal\n", 18), 18);
+  EXPECT_EQ(Next(), 'c');
+  std::string got;
+  for (char c = Next(); c != '|' && c != '?'; c = Next()) got += c;
+  EXPECT_EQ(got, "+from the terminal");
+  EXPECT_EQ(WaitChild(), 0);
+  EXPECT_TRUE(AsFound());
+}
+
+TEST_F(PlatformTerminal, KeysTypedWhileCaughtAreNeverLeftForTheShell) {
+  Start([this](int report) {
+    INIT_KBCATCH();
+    Report(report, 'i');
+    int waiting = 0;
+    for (int i = 0; i < 10000 && waiting == 0; ++i) {
+      ioctl(slave_, FIONREAD, &waiting);
+      usleep(1000);
+    }
+    Report(report, waiting > 0 ? 'w' : 'n');
+    DEINIT_KBCATCH();
+    Report(report, 'd');
+  });
+  ASSERT_EQ(Next(), 'i');
+  ASSERT_EQ(write(master_, "ls\n", 3), 3);
+  EXPECT_EQ(Next(), 'w');
+  EXPECT_EQ(Next(), 'd');
+  EXPECT_EQ(WaitingInput(), 0);
+  EXPECT_TRUE(AsFound());
+  EXPECT_EQ(WaitChild(), 0);
+}
+
+TEST_F(PlatformTerminal, AStopSignalEndsTheWaitForAKey) {
+  Start([](int report) {
+    INSTALL_STOP_SIGNALS();
+    INIT_KBCATCH();
+    Report(report, 'w');
+    char c = TAVGETCHAR();
+    Report(report, c == KEY_END && NO_MORE_KEYS() && STOP_SIGNAL_PENDING() ? 'e' : 'k');
+    DEINIT_KBCATCH();
+  });
+  ASSERT_EQ(Next(), 'w');
+  kill(pid_, SIGTERM);
+  EXPECT_EQ(Next(), 'e');
+  EXPECT_EQ(WaitChild(), 0);
+}
+
+TEST_F(PlatformTerminal, TheEndOfInputKeyIsAKeyLikeAnyOther) {
+  Start([](int report) {
+    INIT_KBCATCH();
+    Report(report, 'w');
+    char c = TAVGETCHAR();
+    Report(report, c == KEY_END && !NO_MORE_KEYS() ? 'd' : 'x');
+    DEINIT_KBCATCH();
+  });
+  ASSERT_EQ(Next(), 'w');
+  ASSERT_EQ(write(master_, "\x04", 1), 1);
+  EXPECT_EQ(Next(), 'd');
+  EXPECT_EQ(WaitChild(), 0);
+}
 
 TEST_F(PlatformTerminal, EveryWayOutRestoresTheTerminal) {
   Start([](int report) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "interp/ifn.h"
@@ -171,6 +172,10 @@ void SA(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINP, const REAL
     for (int32_t m = 1; m <= SA_STEPS; ++m) {
       for (int32_t J = 1; J <= SA_ADJ_CYCLES; ++J) {
         for (uint16_t H = 0; H < NDIM; ++H) {
+          CHECKPOINT([&] {
+            return "In SA. Dim." + std::to_string(H + 1) + " cycle " + std::to_string(J) +
+                   " step " + std::to_string(m) + " iteration " + std::to_string(ITER);
+          });
           for (uint16_t I = 0; I < NDIM; ++I) {
             XP[I] = I == H ? *X[I] + (2 * RAND() - 1) * STEPLEN[I] : *X[I];
             // A trial outside the box is redrawn anywhere in the interval.

@@ -4,7 +4,8 @@
 // per-coordinate step lengths tuned toward half acceptance, and a geometric
 // cooling schedule restarting each stage from the best point.
 // Calls: model/optim/common, numlib/random (RAND), interp/ifn (CHECKSEED),
-// numlib/mathrules (TRUNCEXP), interp/procs (the report output).
+// numlib/mathrules (TRUNCEXP), interp/procs (the report output),
+// base/checkpoint (one per trial).
 // State: none beyond one call's work arrays; it stores the clamped
 // SA_ADJ_LOWERBOUND back into the setting.
 #pragma once

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "base/checkpoint.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "model/optim/common.h"
@@ -321,6 +323,7 @@ OPT_OUTCOME DO_BFGS(const OPT_PROBLEM& PROBLEM) {
   std::vector<double> s(NP), y(NP);
   while (R.ZFLAG == ZSTAT_NOTDONE) {
     const int32_t ITER = ++R.ITER;
+    CHECKPOINT([&] { return "In bfgs iteration " + std::to_string(ITER); });
     double old = w.f;
     LINE_OUTCOME outcome = LINE_FAILED;
     // A direction from an approximation that has gone astray gets one retry

@@ -8,7 +8,8 @@
 // estimate sit exactly on its bound, keeps the objective the same function of
 // the same parameters (so the curvature the search learns is the one the
 // covariance step sees), and leaves LOW = HIGH an ordinary fixed parameter.
-// Calls: model/optim/common (objective, stopping tests, progress line).
+// Calls: model/optim/common (objective, stopping tests, progress line),
+// base/checkpoint (one per iteration).
 // State: none beyond one call's work arrays.
 #pragma once
 

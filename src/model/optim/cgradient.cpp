@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "base/checkpoint.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "lang/symbols/symtab.h"
@@ -146,6 +147,7 @@ void C_GRAD(uint16_t NP, const REAL_REFS& MINV, const REAL_REFS& MAXV, const REA
   int32_t small_changes = 0;
   for (;;) {
     ITER += 1;
+    CHECKPOINT([&] { return "In cgradient iteration " + std::to_string(ITER); });
     LINEAR_MINIMIZE(P, MINV, MAXV, XT, XI, NP, LLIK, EVALS, MAXEVALS, M, LINE_TOLERANCE(ITER, NP));
     RELX = std::fabs(LLIK - FP);
     if (DOPRINT(ITER)) PARTIALOUTPUT(P, NP, EVALS, ITER, LLIK, RELX);

@@ -5,7 +5,8 @@
 // part of its line inside the box.  It converges when two successive line
 // minimizations, the second along the steepest descent, each gain no more
 // than EPSILON.
-// Calls: model/optim/common, lang/symbols/symtab (the METHOD built-in).
+// Calls: model/optim/common, lang/symbols/symtab (the METHOD built-in),
+// base/checkpoint (one per iteration).
 // State: none beyond one call's work arrays.
 #pragma once
 

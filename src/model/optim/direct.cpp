@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 
+#include "base/checkpoint.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "model/optim/common.h"
@@ -79,6 +81,7 @@ OPT_OUTCOME DO_DIRECT(const OPT_PROBLEM& PROBLEM) {
     double tol3 = LINE_TOLERANCE(ITER, NP);
     ORDER_DIMS(SSRT, D_LLIK, LAST_D, NP);
     for (uint16_t k = 1; k <= NP; ++k) {
+      CHECKPOINT([&] { return "In direct iteration " + std::to_string(ITER); });
       int32_t d = SSRT[k - 1];
       LAST_D = d;
       if (DEBUG >= TRACE_DIRECT_ORDER) std::printf("%d Dim %d of %d\n", k, d, NP);

@@ -4,7 +4,8 @@
 // value when a bound is open), visiting the coordinates in the order of the
 // improvement each gave in the previous iteration.  A search that never
 // left its start while the objective can still fall is not converged.
-// Calls: model/optim/common (objective, Brent, stopping tests, progress).
+// Calls: model/optim/common (objective, Brent, stopping tests, progress),
+// base/checkpoint (one per line search).
 // State: none beyond one call's work arrays.
 #pragma once
 

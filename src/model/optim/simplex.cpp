@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "interp/procs.h"
@@ -116,6 +117,7 @@ void SIMPLEX(const REAL_REFS& P, const REAL_REFS& MINV, const REAL_REFS& MAXV, S
     IS_DONE(NDIM, P, ITER, EVALS, STARTTIME, STARTDATE, ZFLAG);
     if (ZFLAG != ZSTAT_NOTDONE) break;
     ITER += 1;
+    CHECKPOINT([&] { return "In simplex iteration " + std::to_string(ITER); });
     double YTRY = AMOTRY(PTRY, MINV, MAXV, P, PX, Y, PSUM, NDIM, IHI, EVALS, -SIMPLEX_ALPHA, M);
     if (YTRY < y(ILO)) {
       AMOTRY(PTRY, MINV, MAXV, P, PX, Y, PSUM, NDIM, IHI, EVALS, SIMPLEX_GAMMA, M);

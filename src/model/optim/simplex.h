@@ -3,7 +3,7 @@
 // trial points are evaluated through the bounded objective, so a point
 // outside the box is never taken over a vertex inside it.
 // Calls: model/optim/common, interp/procs (the report output, for the final
-// vertices under DEBUG).
+// vertices under DEBUG), base/checkpoint (one per iteration).
 // State: none beyond one call's work arrays.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "lang/symbols/symtab.h"
 #include "model/precision/vcv.h"
 #include "numlib/mathrules.h"
@@ -32,7 +33,7 @@ int32_t CI_ITERATIONS() { return GET_INTERNAL_I("CI_MAXITS"); }
 double FIND95(double A, double B, double FA, double LLIK, uint16_t DIM, const REAL_REFS& P,
               uint16_t NDIM, int32_t& EVALS, CI_STATUS& STAT, MODEL_TYPE* M) {
   auto g = [&](double x) { return DISTANCE_BELOW(x, LLIK, DIM, P, NDIM, EVALS, M); };
-  return ILLINOIS_SEARCH(A, B, FA, g, STAT);
+  return ILLINOIS_SEARCH(A, B, FA, DIM, g, STAT);
 }
 
 bool PROFILE_LIMITS_WANTED() { return GET_INTERNAL_B("CI_PROFILE"); }

@@ -6,13 +6,15 @@
 // bracket the limit or run out of iterations are reported as warnings.
 // Calls: model/precision/vcv (TESTLIK, the one-parameter trial),
 // lang/symbols (CI_CHISQ, CI_LIMIT_DELTA, CI_CONVERGE, CI_MAXITS),
-// numlib/numtext.
+// numlib/numtext, base/checkpoint (one per step of a limit's search).
 // State: none; the parameters are back at their estimates on return.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "base/checkpoint.h"
 #include "lang/model.h"
 
 namespace tav {
@@ -37,9 +39,10 @@ void COMPUTE_CIS(const REAL_REFS& P, const REAL_REFS& MIN, const REAL_REFS& MAX,
 // G, a callable double(double) with G(A) = GA: STAT CI_NOT_BRACKETED (and B
 // returned) when G(A) and G(B) do not differ in sign, CI_CONVERGED once
 // |G(x)| < max(MACHINE_EPSILON, CI_CONVERGE), CI_ITERATION_LIMIT after
-// CI_MAXITS trial points.  At most 1 + CI_MAXITS calls of G.
+// CI_MAXITS trial points.  At most 1 + CI_MAXITS calls of G.  DIM, the
+// parameter whose limit is sought, names the search at its check points.
 template <typename G>
-double ILLINOIS_SEARCH(double A, double B, double GA, G&& g, CI_STATUS& STAT);
+double ILLINOIS_SEARCH(double A, double B, double GA, uint16_t DIM, G&& g, CI_STATUS& STAT);
 
 // One limit: the root between the estimate A and the search end B of
 // g(x) = 2 (LLIK - objective with parameter DIM at x), LLIK being the
@@ -63,7 +66,7 @@ double CI_TOLERANCE();
 int32_t CI_ITERATIONS();
 
 template <typename G>
-double ILLINOIS_SEARCH(double A, double B, double GA, G&& g, CI_STATUS& STAT) {
+double ILLINOIS_SEARCH(double A, double B, double GA, uint16_t DIM, G&& g, CI_STATUS& STAT) {
   double TOL = CI_TOLERANCE();
   int32_t MAXITER = CI_ITERATIONS();
   int32_t IT = 1;
@@ -83,6 +86,9 @@ double ILLINOIS_SEARCH(double A, double B, double GA, G&& g, CI_STATUS& STAT) {
     else STAT = CI_RUNNING;
     if (STAT != CI_RUNNING) return X;
     IT += 1;
+    CHECKPOINT([&] {
+      return "Computing CI for parameter " + std::to_string(DIM) + " iteration " + std::to_string(IT);
+    });
     // Halving the function value at the end kept twice is the Illinois
     // step: it stops false position from creeping in from one side.
     if (GB * GX >= 0) {

@@ -140,13 +140,13 @@ void COMPUTE_PROFILE_CIS(const REAL_REFS& P, const REAL_REFS& MIN, const REAL_RE
     CI_STATUS STAT = CI_RUNNING;
     double B = *MAX[i - 1] - DELTA;
     warm = others;
-    double upper = ILLINOIS_SEARCH(estimate, B, 2 * CHISQ, g, STAT);
+    double upper = ILLINOIS_SEARCH(estimate, B, 2 * CHISQ, i, g, STAT);
     restore();
     *CI_UP[i - 1] = upper;
     CI_STAT_REPORT(STAT, "Upper", i, estimate, B);
     B = *MIN[i - 1] + DELTA;
     warm = others;
-    double lower = ILLINOIS_SEARCH(estimate, B, 2 * CHISQ, g, STAT);
+    double lower = ILLINOIS_SEARCH(estimate, B, 2 * CHISQ, i, g, STAT);
     restore();
     *CI_LO[i - 1] = lower;
     CI_STAT_REPORT(STAT, "Lower", i, B, estimate);

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "base/checkpoint.h"
 #include "base/settings.h"
 #include "interp/datareader.h"
 #include "model/optim/common.h"
@@ -60,6 +61,9 @@ double SEARCH_STEP(double LOGLIK, uint16_t i, const REAL_REFS& P, double MIN, do
   bool done = false;
   while (!done) {
     its += 1;
+    CHECKPOINT([&] {
+      return "Computing dx array for param " + std::to_string(i) + " iteration " + std::to_string(its);
+    });
     double t = *P[i - 1] + dx;
     while (!(t >= MIN && t <= MAX) && dx != 0) {
       // The smallest subnormal step rounds back to itself when shrunk, so it
@@ -197,6 +201,7 @@ bool COMPUTE_V_COV(uint16_t N_PARS, std::vector<double>& V_CV_MAT, const REAL_RE
     ATTACH(LISTA.data(), nullptr);
     TESTLIK(*P_OUT[i - 1] + DX[i - 1], i, N_PARS, P_OUT, EVALS, M);
     for (uint16_t j = 1; j <= i; ++j) {
+      CHECKPOINT([&] { return "Computing COV[" + std::to_string(i) + "," + std::to_string(j) + "]"; });
       if (j == i) {
         AT(V_CV_MAT, N_PARS, i, i) = COMPUTE_VAR(DX[i - 1], DX[i - 1], rows, FREQS, LIST, LISTA, LISTA);
         continue;
@@ -245,6 +250,7 @@ bool COMPUTE_V_COV2(uint16_t N_PARS, std::vector<double>& V_CV_MAT, const REAL_R
   if (N_PARS == 0) return true;  // an empty matrix
   for (uint16_t i = 1; i <= N_PARS; ++i) {
     for (uint16_t j = 1; j <= i; ++j) {
+      CHECKPOINT([&] { return "Computing COV2[" + std::to_string(i) + "," + std::to_string(j) + "]"; });
       double v = CALCGRAD2(i, j, N_PARS, P_OUT, EVALS, M);
       AT(V_CV_MAT, N_PARS, i, j) = v;
       AT(V_CV_MAT, N_PARS, j, i) = v;

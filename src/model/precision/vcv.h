@@ -5,7 +5,8 @@
 // in-place Gauss-Jordan inversion both share.
 // Calls: model/optim/common (OBJECTIVE), interp/datareader (the current data
 // space, whose ILIK and FREQ arrays it attaches), base/settings,
-// numlib (roots, number to text).
+// numlib (roots, number to text), base/checkpoint (one per step trial and
+// per element).
 // State: none between calls; the parameters are restored after every trial.
 //
 // The matrix is a vector of N * N reals, element (i, j) (1-based) at
