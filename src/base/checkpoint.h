@@ -20,9 +20,6 @@
 
 namespace tav {
 
-// Status of a run stopped by signal s: 128 + s, as a shell reports it.
-constexpr int SIGNAL_EXIT_BASE = 128;
-
 using INSPECTOR_FN = void (*)(const std::string& context);
 extern INSPECTOR_FN INSPECTOR_HOOK;
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/signals.h"
+
 namespace tav {
 
 namespace {
@@ -37,6 +39,7 @@ bool PROCESS_ENDING() { return ending; }
 
 [[noreturn]] void END_PROCESS(int status) {
   RUN_EXIT_HOOKS();
+  if (STOP_SIGNAL() != 0 && status == SIGNAL_EXIT_BASE + STOP_SIGNAL()) END_BY_PENDING_SIGNAL();
   std::exit(status);
 }
 

@@ -1,7 +1,7 @@
 // The orderly end of the process.  Modules that hold resources (open files,
 // the terminal) register a hook here, and every way out of the process runs
 // the hooks once, newest first, then flushes every stream.
-// Calls: the C library only.
+// Calls: platform/signals (the stop for a signal).
 // State: the hook list and whether the hooks have started running.
 #pragma once
 
@@ -19,7 +19,8 @@ void RUN_EXIT_HOOKS();
 // The hooks have started running: the process is on its way out.
 bool PROCESS_ENDING();
 
-// RUN_EXIT_HOOKS, then ends the process with the status.
+// RUN_EXIT_HOOKS, then ends the process with the status; the stop for a
+// signal (status 128 + its number) ends by that signal instead.
 [[noreturn]] void END_PROCESS(int status);
 
 }  // namespace tav

@@ -38,15 +38,8 @@ bool SOON_AFTER_FIRST() {
   return NANOSECONDS_BETWEEN(first_arrival, now) < REPEAT_NANOSECONDS;
 }
 
-void ON_STOP_SIGNAL(int sig) {
-  if (pending == 0) {
-    clock_gettime(CLOCK_MONOTONIC, &first_arrival);
-    pending = sig;
-    return;
-  }
-  if (SOON_AFTER_FIRST()) return;
-  // The run did not stop for the first signal: end now.
-  RESTORE_TERMINAL_AT_ONCE();
+// The signal again, with its default action: the process ends by it.
+void REDELIVER(int sig) {
   struct sigaction dfl{};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -56,6 +49,18 @@ void ON_STOP_SIGNAL(int sig) {
   sigaddset(&unblock, sig);
   pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
   raise(sig);
+}
+
+void ON_STOP_SIGNAL(int sig) {
+  if (pending == 0) {
+    clock_gettime(CLOCK_MONOTONIC, &first_arrival);
+    pending = sig;
+    return;
+  }
+  if (SOON_AFTER_FIRST()) return;
+  // The run did not stop for the first signal: end now.
+  RESTORE_TERMINAL_AT_ONCE();
+  REDELIVER(sig);
 }
 
 sigset_t STOP_SET() {
@@ -99,6 +104,10 @@ int WAIT_UNLESS_STOPPED(pollfd* fds, nfds_t nfds, const timespec* deadline) {
 }
 
 }  // namespace
+
+void END_BY_PENDING_SIGNAL() {
+  if (pending != 0) REDELIVER(pending);
+}
 
 bool WAIT_UNTIL_READABLE(int fd) {
   pollfd wait{fd, POLLIN, 0};

@@ -3,7 +3,8 @@
 // statement, every objective evaluation, every check point of a long
 // computation, every data record, and every blocking wait that it breaks),
 // and stops through the one stop path, which flushes and closes every file
-// and gives the terminal back, with status 128 + the signal's number.  A
+// and gives the terminal back, then ends by the signal itself (a shell
+// reports status 128 + the signal's number).  A
 // second signal a second or more after the first ends the process at once
 // (the terminal restored first), for a run that no longer polls; one that
 // follows at once is the same request sent twice (to the process and to its
@@ -18,6 +19,17 @@
 #include <cstdint>
 
 namespace tav {
+
+// Status of a run stopped by signal s: 128 + s, as a shell reports it.
+constexpr int SIGNAL_EXIT_BASE = 128;
+
+// Ends the process by the pending stop signal, its default action restored,
+// as the signal would have ended it without a handler: the parent sees the
+// signal, so a shell reports 128 + its number and abandons the rest of a
+// command list, as it does for any program stopped by Ctrl-C.  Called once
+// the orderly stop has flushed and closed everything; returns only when no
+// stop signal is pending.
+void END_BY_PENDING_SIGNAL();
 
 // Installs the handlers; once at start-up, and again harmlessly.
 void INSTALL_STOP_SIGNALS();

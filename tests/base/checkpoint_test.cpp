@@ -112,8 +112,8 @@ TEST_F(CheckPoint, WithoutAnInspectorAKeyIsForgotten) {
   EXPECT_EQ(built_, 1);
 }
 
-// A pending stop signal ends the run at the check point with 128 + its
-// number, before the keyboard is looked at.
+// A pending stop signal ends the run at the check point, by that signal
+// (after the orderly end), before the keyboard is looked at.
 TEST_F(CheckPoint, APendingSignalStopsTheRunThere) {
   Keys("k");
   EXPECT_EXIT(
@@ -124,7 +124,7 @@ TEST_F(CheckPoint, APendingSignalStopsTheRunThere) {
         Pass(1);
         std::exit(0);
       },
-      testing::ExitedWithCode(128 + SIGTERM), "");
+      testing::KilledBySignal(SIGTERM), "");
   EXPECT_EXIT(
       {
         DEFAULT_ACTIONS();
@@ -133,7 +133,7 @@ TEST_F(CheckPoint, APendingSignalStopsTheRunThere) {
         STOP_IF_SIGNALLED();
         std::exit(0);
       },
-      testing::ExitedWithCode(128 + SIGINT), "");
+      testing::KilledBySignal(SIGINT), "");
 }
 
 // An error while a stop signal is pending comes from a read or a wait the
@@ -147,7 +147,7 @@ TEST_F(CheckPoint, AnErrorDuringAPendingStopIsTheSignal) {
         raise(SIGHUP);
         FATALERROR(E_DAT, "Unexpected end of file in READ/READLN statement");
       },
-      testing::ExitedWithCode(128 + SIGHUP), "^$");
+      testing::KilledBySignal(SIGHUP), "^$");
 }
 
 // Once the process is ending, an error (a file that cannot be written as it

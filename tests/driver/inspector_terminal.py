@@ -20,7 +20,10 @@ moment: the test waits until the terminal's input queue holds them all.
    which itself flushes what waits in the input queue).
 3. A command typed during the fit, then SIGINT sent to tav alone: tav
    itself must throw the waiting keys away.
-After each run tav's status is as expected (0, then 130 = 128 + SIGINT),
+After each run tav's status, as the shell reports it, is as expected (0;
+then 130 = 128 + SIGINT, tav ending by the signal, which also makes the
+shell abandon the rest of that command line: the status and the settings
+are read by the next one),
 the line the program wrote to a file before the fit is there,
 the settings read after tav equal those read before, and nothing typed
 during the run reached the shell: no LEAKED file exists, and the next
@@ -167,7 +170,7 @@ def main():
         for name in ("before.txt", "after.txt", "LEAKED", "waiting", "go", "user.txt"):
             if os.path.exists(path(name)):
                 os.remove(path(name))
-        typed("stty -g > before.txt; %s -q %s; echo EXIT=$?; stty -g > after.txt" % (tav, program))
+        typed("stty -g > before.txt; %s -q %s" % (tav, program))
         keys("Enter")
         return wait_for_file("waiting")
 
@@ -178,7 +181,11 @@ def main():
         return int(children[0]) if len(children) == 1 else None
 
     def check_after(run, status):
-        if wait_for(r"^EXIT=\d+$", run + ": the end of tav") is None:
+        if wait_for(r"^\$ ?$", run + ": the end of tav") is None:
+            return
+        typed("echo EXIT=$?; stty -g > after.txt")
+        keys("Enter")
+        if wait_for(r"^EXIT=\d+$", run + ": tav's status") is None:
             return
         if not re.search(r"^EXIT=%d$" % status, screen(), re.M):
             failures.append("%s: exit status is not %d:\n%s" % (run, status, screen()))

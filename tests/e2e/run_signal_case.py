@@ -10,8 +10,8 @@ A case is a folder holding:
                when     a file the run creates when the moment has come
                send     the signals, blank-separated (SIGINT, SIGTERM, SIGHUP):
                         the case runs once for each, sending it then
-  status     optional: the expected exit status (default 128 + the signal's
-             number, as a shell reports a run stopped by it)
+  status     optional: the expected exit status (default: the process ends
+             by the signal itself, which a shell reports as 128 + its number)
   stdin      optional: written to standard input, which then stays open (a
              program reading past it waits)
   env        optional: NAME=VALUE lines added to the environment
@@ -81,8 +81,9 @@ def main():
 def run_once(tav, case, wanted, sig):
     argv = [tav if w == "tav" else w for w in shlex.split(wanted["command"])]
     status_file = os.path.join(case, "status")
+    # A negative return code is Python's way of saying "ended by that signal".
     want_status = (int(read(status_file).strip()) if os.path.exists(status_file)
-                   else 128 + int(sig))
+                   else -int(sig))
     stdin_file = os.path.join(case, "stdin")
     stdin = read(stdin_file, binary=True) if os.path.exists(stdin_file) else b""
 
@@ -128,7 +129,8 @@ def run_once(tav, case, wanted, sig):
                 return 1
             proc.stdin.close()
             if proc.returncode != want_status:
-                print("--- exit status %d, expected %d" % (proc.returncode, want_status))
+                print("--- return code %d, expected %d (negative: ended by that signal)"
+                      % (proc.returncode, want_status))
                 ok = False
             err.seek(0)
             errors = err.read()

@@ -284,13 +284,13 @@ TEST_P(PlatformTerminalSignal, IsNoticedAndTheOrderlyEndRestoresTheTerminal) {
     }
     raise(sig);
     Report(report, STOP_SIGNAL_PENDING() && STOP_SIGNAL() == sig ? 'p' : 'n');
-    END_PROCESS(128 + STOP_SIGNAL());
+    END_PROCESS(SIGNAL_EXIT_BASE + STOP_SIGNAL());
   });
   ASSERT_EQ(Next(), 'i');
   ASSERT_EQ(write(master_, "typed", 5), 5);
   EXPECT_EQ(Next(), 'p');
   int status = WaitChild();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << status;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
   EXPECT_TRUE(AsFound());
   EXPECT_EQ(WaitingInput(), 0);
 }
