@@ -1,6 +1,7 @@
 // The orderly end of the process: see process_end.h.
 #include "platform/process_end.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -33,6 +34,11 @@ void RUN_EXIT_HOOKS() {
 [[noreturn]] void END_PROCESS(int status) {
   RUN_EXIT_HOOKS();
   std::exit(status);
+}
+
+[[noreturn]] void END_FORKED_CHILD(int status) {
+  if (std::fflush(nullptr) != 0 && status == 0) status = 1;
+  _exit(status);
 }
 
 }  // namespace tav

@@ -19,4 +19,10 @@ void RUN_EXIT_HOOKS();
 // RUN_EXIT_HOOKS, then ends the process with the status.
 [[noreturn]] void END_PROCESS(int status);
 
+// The end of a child forked for a piece of a parallel construct: every
+// stream is written out (a failure there makes a zero status 1), and nothing
+// else runs: the exit hooks and the C library's exit handlers release files
+// and a terminal that belong to the parent.
+[[noreturn]] void END_FORKED_CHILD(int status);
+
 }  // namespace tav
