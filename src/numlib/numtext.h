@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "numlib/mathrules.h"
 
@@ -18,6 +19,13 @@ std::string REALSTRING(double x, int32_t w, int32_t d);
 // significant digits, " 3.14159265358979E+000".  Infinities are written as
 // the finite numeric infinity, so the text always reads back as a number.
 std::string DEFAULTREALSTRING(double x);
+// The text a value crosses between processes in: scientific notation as
+// above with 17 significant digits, which read back (READ_EXACT_REAL) to the
+// very same double; "NaN", "+oo" and "-oo" for the values without digits.
+std::string EXACTREALSTRING(double x);
+// The value of such a text (blanks around it allowed); false when the text
+// is no number.
+bool READ_EXACT_REAL(std::string_view text, double& x);
 std::string CXSTRING(COMPLEX z, int32_t w, int32_t d);
 std::string CXGNUSTRING(COMPLEX z, int32_t w, int32_t d);
 std::string INT2STR(int32_t n, int32_t w);

@@ -3,8 +3,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "base/fatal.h"
@@ -123,6 +125,50 @@ TEST_F(NumText, NumericInfinityWhenSymbolsOff) {
   EXPECT_EQ(REALSTRING(IEEE_INF, 22, 4), " 8.98846567431186E+307");
   EXPECT_EQ(REALSTRING(-IEEE_INF, 10, 4), "-8.99E+307");
   EXPECT_EQ(REALSTRING(NaN, 4, 2), "NaN ");
+}
+
+// The text between processes: 17 significant digits, correctly rounded by
+// hand from each value's exact expansion (0.1 is 0.1000000000000000055511...,
+// 1/3 is 0.3333333333333333148..., the least subnormal 4.94065645841246544e-324).
+TEST_F(NumText, ExactRealTexts) {
+  const TEXT_CASE cases[] = {
+      {EXACTREALSTRING(0.1), " 1.0000000000000001E-001"},
+      {EXACTREALSTRING(-2.5), "-2.5000000000000000E+000"},
+      {EXACTREALSTRING(1.0 / 3.0), " 3.3333333333333331E-001"},
+      {EXACTREALSTRING(std::numeric_limits<double>::denorm_min()),
+       " 4.9406564584124654E-324"},
+      {EXACTREALSTRING(std::numeric_limits<double>::max()), " 1.7976931348623157E+308"},
+      {EXACTREALSTRING(0.0), " 0.0000000000000000E+000"},
+      {EXACTREALSTRING(-0.0), "-0.0000000000000000E+000"},
+      {EXACTREALSTRING(NaN), "NaN"},
+      {EXACTREALSTRING(IEEE_INF), "+oo"},
+      {EXACTREALSTRING(-IEEE_INF), "-oo"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+}
+
+// Every double reads back as itself, bit for bit.
+TEST_F(NumText, ExactRealsReadBackUnchanged) {
+  std::mt19937_64 bits(20240611);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t b = bits();
+    double x;
+    std::memcpy(&x, &b, sizeof x);
+    if (std::isnan(x)) continue;
+    double back = 0;
+    ASSERT_TRUE(READ_EXACT_REAL(EXACTREALSTRING(x), back)) << EXACTREALSTRING(x);
+    ASSERT_EQ(std::memcmp(&x, &back, sizeof x), 0) << EXACTREALSTRING(x);
+  }
+  double x = 0;
+  EXPECT_TRUE(READ_EXACT_REAL("NaN", x));
+  EXPECT_TRUE(std::isnan(x));
+  EXPECT_TRUE(READ_EXACT_REAL(" -oo ", x));
+  EXPECT_EQ(x, -IEEE_INF);
+  EXPECT_TRUE(READ_EXACT_REAL(" 3.14159265358979E+000", x));  // the default real text form
+  EXPECT_EQ(x, 3.14159265358979);
+  for (const char* bad : {"", "  ", "1.5x", "abc", "1.5 2", "+"})
+    EXPECT_FALSE(READ_EXACT_REAL(bad, x)) << bad;
 }
 
 TEST_F(NumText, TextsAreCutAt255) {
