@@ -98,10 +98,11 @@ class ParallelPrograms : public testing::Test {
   }
 };
 
-// A piece that stops with a fatal error and a run that ends before handing
-// its results over are reported; the other pieces' output stands, the run's
-// results are not taken, and the program goes on to a later construct and
-// ends normally.
+// A piece that stops with a fatal error, a run that ends before handing its
+// results over and two observations of a PDATA that stop are reported; the
+// other pieces' output stands, the run's results are not taken, the failed
+// observations count as not a number, and the program goes on to a later
+// construct and ends normally.
 TEST_F(ParallelPrograms, FailedPiecesAreReportedAndTheProgramGoesOn) {
   RUN_OUTCOME run = RUN(std::string() +
                         "TAV\n"
@@ -130,6 +131,10 @@ TEST_F(ParallelPrograms, FailedPiecesAreReportedAndTheProgramGoesOn) {
                         "  END\n"
                         "  WRITELN(\"run 1 taken: \", LOGLIKELIHOOD.1.1 < 0, \", run 2 not: \",\n"
                         "          LOGLIKELIHOOD.1.2 = 0)\n"
+                        "  s = PDATA FORM = SUM\n"
+                        "    IF time > 1000 THEN 1.0 * (1 DIV z) ELSE 1.0 END\n"
+                        "  END\n"
+                        "  WRITELN(\"sum with two failed observations: \", s)\n"
                         "  PBEGIN\n"
                         "    WRITELN(\"a later construct runs\")\n"
                         "  END\n"
@@ -143,6 +148,10 @@ TEST_F(ParallelPrograms, FailedPiecesAreReportedAndTheProgramGoesOn) {
                           "piece 3\n"
                           "Child process [0-9]+ returned an error: its result file ends before 1\n"
                           "run 1 taken: TRUE, run 2 not: TRUE\n"
+                          "(p\\.tav\\(32,[0-9]+\\) Error \\(run time\\): Integer division by zero\n"
+                          " Line 32 of p\\.tav\n){2}"
+                          "(Child process [0-9]+ returned an error: exit status 1\n){2}"
+                          "sum with two failed observations: NaN *\n"
                           "a later construct runs\n")))
       << run.OUT;
   EXPECT_TRUE(NOTHING_LEFT_IN_TMPDIR());

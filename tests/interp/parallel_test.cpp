@@ -130,6 +130,23 @@ TEST_F(Parallel, AtMostMaxChildrenAliveAndTheirFilesPrivate) {
   EXPECT_EQ(out, "piece 1\npiece 2\npiece 3\npiece 4\npiece 5\npiece 6\npiece 7\n");
 }
 
+// A limit below one would leave no slot ever free: it counts as one.
+TEST_F(Parallel, ALimitBelowOneRunsOneChildAtATime) {
+  for (int32_t limit : {0, -3}) {
+    MAX_CHILDREN = limit;
+    std::string out = CAPTURED([&] {
+      CHILD_LIST kids(ST_FOR);
+      for (int k = 1; k <= 3; ++k) {
+        RUN_PIECE(kids, [k](PID_TYPE&) { std::printf("piece %d\n", k); });
+        EXPECT_EQ(kids.TAIL->PLACE, PLACE_CHILD);
+        EXPECT_LE(LIVE_CHILDREN(), 1);
+      }
+      POST_PROCESS_KIDS(kids);
+    });
+    EXPECT_EQ(out, "piece 1\npiece 2\npiece 3\n") << limit;
+  }
+}
+
 // A piece that stops with an error, one killed by a signal and one that
 // throws are reported after their output; the others' output stands; a
 // later construct still runs.
