@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/os.h"
 #include "platform/paths.h"
@@ -15,6 +16,17 @@ const char* const ERR_TYPE_STR[] = {"Unknown", "math", "run time", "sym table", 
 ERR_TYPE ERR;
 bool ISAPP = false;
 bool STOP_UNWINDS = false;
+
+namespace {
+
+std::vector<EXIT_HOOK>& fatal_report_hooks() {
+  static std::vector<EXIT_HOOK> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void REGISTER_FATAL_REPORT_HOOK(EXIT_HOOK hook) { fatal_report_hooks().push_back(hook); }
 
 [[noreturn]] void TAV_EXIT(int status) {
   if (STOP_UNWINDS) throw TAV_STOP{status};
@@ -37,6 +49,7 @@ void ERRAPP() {
 }
 
 [[noreturn]] void STOP_ON_ERROR(const std::string& report) {
+  for (EXIT_HOOK hook : fatal_report_hooks()) hook();
   std::fwrite(report.data(), 1, report.size(), stdout);
   std::fflush(stdout);
   ERRAPP();

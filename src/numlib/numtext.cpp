@@ -25,7 +25,6 @@ constexpr int32_t MAX_FIXED_EXPONENT = 35; // larger decimal exponents go scient
 constexpr int32_t MIN_SCI_WIDTH = 9;
 constexpr int32_t FULL_SCI_WIDTH = 22;     // from this width on: all 15 digits
 constexpr int32_t MAX_SCI_DIGITS = 15;
-constexpr int32_t ROUND_TRIP_DIGITS = 17;  // enough for every double to read back unchanged
 constexpr int32_t GUARD_DIGITS = 20;       // extra digits that decide the rounding
 constexpr int32_t EXACT_DIGITS = 780;      // every double's full decimal expansion fits
 constexpr int32_t WORD_FIELD = 27;         // "+oo", "-oo", "NaN" and 24 blanks
@@ -140,7 +139,9 @@ std::string FIXED(double x, int32_t width, int32_t decimals) {
 
 // E(x, width): sign position, d.ddd, "E", signed exponent of three digits or
 // more; the last significant digit rounded half up.
-std::string SCIENTIFIC_WITH(double x, int32_t significant, int32_t width) {
+std::string SCIENTIFIC(double x, int32_t width) {
+  width = std::max(width, MIN_SCI_WIDTH);
+  int32_t significant = width >= FULL_SCI_WIDTH ? MAX_SCI_DIGITS : width - 7;
   double a = std::fabs(x);
   DECIMAL v;
   if (a == 0) {
@@ -156,11 +157,6 @@ std::string SCIENTIFIC_WITH(double x, int32_t significant, int32_t width) {
   char exp_text[16];
   std::snprintf(exp_text, sizeof exp_text, "E%c%03d", v.EXP < 0 ? '-' : '+', std::abs(v.EXP));
   return PAD_LEFT(text + exp_text, width);
-}
-
-std::string SCIENTIFIC(double x, int32_t width) {
-  width = std::max(width, MIN_SCI_WIDTH);
-  return SCIENTIFIC_WITH(x, width >= FULL_SCI_WIDTH ? MAX_SCI_DIGITS : width - 7, width);
 }
 
 // Automatic notation: fixed when the width holds the integer digits (and, below
@@ -220,11 +216,11 @@ std::string DEFAULTREALSTRING(double x) {
 }
 
 std::string EXACTREALSTRING(double x) {
-  if (ISNAN(x)) return "NaN";
-  if (std::isinf(x)) return x > 0 ? "+oo" : "-oo";
-  // The sign of a zero is part of the value (1 / -0 is -oo).
-  if (x == 0 && std::signbit(x)) return "-" + SCIENTIFIC_WITH(0, ROUND_TRIP_DIGITS, 0).substr(1);
-  return SCIENTIFIC_WITH(x, ROUND_TRIP_DIGITS, 0);
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, x);
+  return ec == std::errc() ? std::string(text, end) : "NaN";
 }
 
 bool READ_EXACT_REAL(std::string_view text, double& x) {
@@ -232,8 +228,8 @@ bool READ_EXACT_REAL(std::string_view text, double& x) {
   if (b == std::string_view::npos) return false;
   text = text.substr(b, text.find_last_not_of(' ') - b + 1);
   constexpr double oo = std::numeric_limits<double>::infinity();
-  if (text == "NaN" || text == "+oo" || text == "-oo") {
-    x = text == "NaN" ? std::numeric_limits<double>::quiet_NaN() : text[0] == '+' ? oo : -oo;
+  if (text == "NaN" || text == "Inf" || text == "-Inf") {
+    x = text == "NaN" ? std::numeric_limits<double>::quiet_NaN() : text[0] == '-' ? -oo : oo;
     return true;
   }
   if (text.front() == '+') text.remove_prefix(1);

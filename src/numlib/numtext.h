@@ -19,12 +19,12 @@ std::string REALSTRING(double x, int32_t w, int32_t d);
 // significant digits, " 3.14159265358979E+000".  Infinities are written as
 // the finite numeric infinity, so the text always reads back as a number.
 std::string DEFAULTREALSTRING(double x);
-// The text a value crosses between processes in: scientific notation as
-// above with 17 significant digits, which read back (READ_EXACT_REAL) to the
-// very same double; "NaN", "+oo" and "-oo" for the values without digits.
+// The shortest decimal text that reads back as exactly x ("0.1", "1e+300",
+// "-2.5"), for files other programs read; "NaN", "Inf" and "-Inf" for the
+// IEEE specials.  Reals cross between tav's own processes in this form too.
 std::string EXACTREALSTRING(double x);
-// The value of such a text (blanks around it allowed); false when the text
-// is no number.
+// The value of such a text or of the default real text form (blanks around
+// it allowed); false when the text is no number.
 bool READ_EXACT_REAL(std::string_view text, double& x);
 std::string CXSTRING(COMPLEX z, int32_t w, int32_t d);
 std::string CXGNUSTRING(COMPLEX z, int32_t w, int32_t d);

@@ -112,9 +112,8 @@ TEST_F(RunResults, EveryValueComesBackUnchanged) {
   CHILD_VALUES();
   std::string text = WRITTEN();
   // The head, and the matrix row by row: VCV[1,2] is storage element 3.
-  EXPECT_EQ(text.substr(0, 15), "3\n2\n2\na.3.2\n 1.");
-  EXPECT_NE(text.find("VCV.3.2\n 1.0100000000000000E+001\n 3.0100000000000001E+001\n"
-                      " 2.0100000000000001E+001\n 4.0100000000000001E+001\nLOGLIKELIHOOD.3.2\n"),
+  EXPECT_EQ(text.substr(0, 16), "3\n2\n2\na.3.2\n0.1\n");
+  EXPECT_NE(text.find("VCV.3.2\n10.1\n30.1\n20.1\n40.1\nLOGLIKELIHOOD.3.2\n"),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("c."), std::string::npos);  // the reduced parameter has no results

@@ -127,27 +127,6 @@ TEST_F(NumText, NumericInfinityWhenSymbolsOff) {
   EXPECT_EQ(REALSTRING(NaN, 4, 2), "NaN ");
 }
 
-// The text between processes: 17 significant digits, correctly rounded by
-// hand from each value's exact expansion (0.1 is 0.1000000000000000055511...,
-// 1/3 is 0.3333333333333333148..., the least subnormal 4.94065645841246544e-324).
-TEST_F(NumText, ExactRealTexts) {
-  const TEXT_CASE cases[] = {
-      {EXACTREALSTRING(0.1), " 1.0000000000000001E-001"},
-      {EXACTREALSTRING(-2.5), "-2.5000000000000000E+000"},
-      {EXACTREALSTRING(1.0 / 3.0), " 3.3333333333333331E-001"},
-      {EXACTREALSTRING(std::numeric_limits<double>::denorm_min()),
-       " 4.9406564584124654E-324"},
-      {EXACTREALSTRING(std::numeric_limits<double>::max()), " 1.7976931348623157E+308"},
-      {EXACTREALSTRING(0.0), " 0.0000000000000000E+000"},
-      {EXACTREALSTRING(-0.0), "-0.0000000000000000E+000"},
-      {EXACTREALSTRING(NaN), "NaN"},
-      {EXACTREALSTRING(IEEE_INF), "+oo"},
-      {EXACTREALSTRING(-IEEE_INF), "-oo"},
-  };
-  for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
-}
-
 // Every double reads back as itself, bit for bit.
 TEST_F(NumText, ExactRealsReadBackUnchanged) {
   std::mt19937_64 bits(20240611);
@@ -161,9 +140,11 @@ TEST_F(NumText, ExactRealsReadBackUnchanged) {
     ASSERT_EQ(std::memcmp(&x, &back, sizeof x), 0) << EXACTREALSTRING(x);
   }
   double x = 0;
+  EXPECT_TRUE(READ_EXACT_REAL(EXACTREALSTRING(-0.0), x));
+  EXPECT_TRUE(std::signbit(x));  // 1 / x must stay -oo
   EXPECT_TRUE(READ_EXACT_REAL("NaN", x));
   EXPECT_TRUE(std::isnan(x));
-  EXPECT_TRUE(READ_EXACT_REAL(" -oo ", x));
+  EXPECT_TRUE(READ_EXACT_REAL(" -Inf ", x));
   EXPECT_EQ(x, -IEEE_INF);
   EXPECT_TRUE(READ_EXACT_REAL(" 3.14159265358979E+000", x));  // the default real text form
   EXPECT_EQ(x, 3.14159265358979);
@@ -196,6 +177,18 @@ TEST_F(NumText, BadBaseStopsInOrder) {
         TOBASE(5, 37);
       },
       ::testing::ExitedWithCode(EXIT_ERROR), "Can't convert a number to base 37\n");
+}
+
+// The shortest text that reads back as the very same double.
+TEST(ExactRealString, ReadsBackAsTheSameDouble) {
+  for (double x : {0.1, 1.0 / 3, -2.5, 1e-300, 421.335935273226, 4.49423283715579e307,
+                   std::nextafter(1.0, 2.0)})
+    EXPECT_EQ(std::stod(EXACTREALSTRING(x)), x) << x;
+  EXPECT_EQ(EXACTREALSTRING(0.1), "0.1");
+  EXPECT_EQ(EXACTREALSTRING(-2.5), "-2.5");
+  EXPECT_EQ(EXACTREALSTRING(std::numeric_limits<double>::quiet_NaN()), "NaN");
+  EXPECT_EQ(EXACTREALSTRING(std::numeric_limits<double>::infinity()), "Inf");
+  EXPECT_EQ(EXACTREALSTRING(-std::numeric_limits<double>::infinity()), "-Inf");
 }
 
 }  // namespace
