@@ -179,7 +179,10 @@ void PREPARE_CHILD(CHILD_LIST& kids, PID_TYPE& record, CHILD_ENDS& ends) {
 // random numbers are its own.
 void BECOME_CHILD(CHILD_LIST& kids, PID_TYPE& record, CHILD_ENDS& ends) {
   IN_PARALLEL_CHILD = true;
-  STOP_UNWINDS = true;  // a stop ends the piece where the child began
+  // A stop anywhere in the piece ends the child where it stops, as it ends
+  // the program, but through the child's own end.
+  STOP_UNWINDS = false;
+  SET_CHILD_END(EXIT_CHILD);
   MY_PIECE = &record;
   record.PID = TAV_GETPID();
   for (CHILD_LIST* open : OPEN_LISTS) {
@@ -331,6 +334,9 @@ PIECE_PLACE NEW_PID(CHILD_LIST& kids) {
 }
 
 [[noreturn]] void EXIT_CHILD(int status) {
+  // Constructs of the piece's own still open (it stopped inside one): their
+  // children are waited for and their files erased.
+  while (!OPEN_LISTS.empty()) ABANDON(*OPEN_LISTS.back());
   if (MY_PIECE != nullptr && MY_PIECE->PIPOUT != nullptr) {
     bool lost = std::ferror(MY_PIECE->PIPOUT) != 0;
     if (std::fclose(MY_PIECE->PIPOUT) != 0) lost = true;

@@ -88,9 +88,10 @@ extern bool IN_PARALLEL_CHILD;
 // Stops the run with "Error assigning result pipe for data: " or
 // "Couldn't fork a parallel child process: " and the system's reason.
 PIECE_PLACE NEW_PID(CHILD_LIST& kids);
-// In a child, after its piece, whatever the piece's outcome: hands the
-// results over and ends the process with status (a failure to write them
-// out makes it 1).  Never returns.
+// In a child, after its piece, whatever the piece's outcome, and at every
+// stop inside it: waits for the piece's own children, hands the results over
+// and ends the process with status (a failure to write them out makes it 1)
+// without the parent's exit hooks.  Never returns.
 [[noreturn]] void EXIT_CHILD(int status);
 // Waits for every child of the construct that has not been reaped.
 void WAIT_FOR_KIDS(CHILD_LIST& kids);
@@ -121,8 +122,9 @@ struct INLINE_PIECE {
 };
 
 // Runs piece(record) as the next piece of the construct: in a new child,
-// which ends after it whatever happens (a stop inside it ends the child with
-// the stop's status and never reaches the parent's code), or inline.
+// which ends after it whatever happens (a stop inside it ends the child
+// where it stops, with the stop's status, through EXIT_CHILD; an exception
+// ends it with status 1; neither reaches the parent's code), or inline.
 template <typename PIECE>
 void RUN_PIECE(CHILD_LIST& kids, PIECE&& piece) {
   switch (NEW_PID(kids)) {

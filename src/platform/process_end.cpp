@@ -10,6 +10,8 @@ namespace tav {
 
 namespace {
 
+CHILD_END child_end = nullptr;  // set in a child of a parallel construct
+
 std::vector<EXIT_HOOK>& exit_hooks() {
   static std::vector<EXIT_HOOK> hooks;
   return hooks;
@@ -18,6 +20,8 @@ std::vector<EXIT_HOOK>& exit_hooks() {
 }  // namespace
 
 void REGISTER_EXIT_HOOK(EXIT_HOOK hook) { exit_hooks().push_back(hook); }
+
+void SET_CHILD_END(CHILD_END end) { child_end = end; }
 
 void RUN_EXIT_HOOKS() {
   // Each hook leaves the list before it runs, so a hook that stops the
@@ -32,6 +36,10 @@ void RUN_EXIT_HOOKS() {
 }
 
 [[noreturn]] void END_PROCESS(int status) {
+  if (child_end != nullptr) {
+    child_end(status);
+    END_FORKED_CHILD(status);
+  }
   RUN_EXIT_HOOKS();
   std::exit(status);
 }
