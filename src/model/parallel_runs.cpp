@@ -11,12 +11,17 @@
 #include "interp/model_hooks.h"
 #include "lang/run_results.h"
 #include "lang/symbols/symtab.h"
+#include "model/results_file.h"
 #include "model/rundriver.h"
 #include "numlib/numtext.h"
 
 namespace tav {
 
 namespace {
+
+// The last item: the run's records for the results file, counted, one per
+// line (none when RESULTS_FILE is empty).
+constexpr const char* RECORDS_ITEM = "RESULTS_FILE";
 
 // One result in the file: its name on a line, then its values, one per line:
 // one value, or the ORDER * ORDER elements of a matrix.
@@ -133,6 +138,9 @@ void COPY_OBJECTS_CHILD(std::FILE* results, int32_t RUN, const MODEL_TYPE* M) {
     for (size_t k = 0; k < item.COUNT; ++k)
       std::fprintf(results, "%s\n", VALUE_TEXT(v, item, k).c_str());
   }
+  const std::vector<std::string> records = KEPT_RUN_RESULTS();
+  std::fprintf(results, "%s\n%zu\n", RECORDS_ITEM, records.size());
+  for (const std::string& record : records) std::fprintf(results, "%s\n", record.c_str());
 }
 
 bool COPY_OBJECTS_PARENT(const PID_TYPE& record, std::FILE* results, std::string& why) {
@@ -171,12 +179,29 @@ bool COPY_OBJECTS_PARENT(const PID_TYPE& record, std::FILE* results, std::string
       ++next;
     }
   }
+  std::vector<std::string> records;
+  if (!line_is(RECORDS_ITEM)) return false;
+  int32_t count = -1;
+  if (next >= lines.size() || !READ_INTEGER(lines[next], count) || count < 0 ||
+      static_cast<size_t>(count) > lines.size() - next - 1) {
+    why = "its result file does not count the records of " + std::string(RECORDS_ITEM);
+    return false;
+  }
+  ++next;
+  for (int32_t k = 0; k < count; ++k, ++next) {
+    if (lines[next].empty() || lines[next].find('\r') != std::string::npos) {
+      why = "line " + std::to_string(next + 1) + " of its result file is no record";
+      return false;
+    }
+    records.push_back(lines[next]);
+  }
   if (next != lines.size()) {
     why = "its result file goes on after the last result";
     return false;
   }
   FREE_PARAMS = static_cast<int32_t>(n);
   for (size_t i = 0; i < layout.size(); ++i) STORE_VALUES(layout[i], values[i]);
+  APPEND_RUN_RESULTS(records);
   return true;
 }
 

@@ -409,7 +409,9 @@ void DOMODEL(MODEL_TYPE* M) {
     REDUCE_PARAMS(M, RL->REDUC, RL, XSURF, YSURF);
     INSTANCE_MESSAGE(M, RL);
     if (kids) {
+      PREPARE_RESULTS_FILE();
       RUN_PIECE(*kids, [&](PID_TYPE& piece) {
+        if (piece.PLACE == PLACE_CHILD) KEEP_RUN_RESULTS();
         MAXIMIZE_IT(M, RL->NUMB, XSURF, YSURF, RL->SLINE, RL->STAT);
         if (piece.PLACE == PLACE_CHILD) COPY_OBJECTS_CHILD(piece.PIPOUT, RL->NUMB, M);
       });

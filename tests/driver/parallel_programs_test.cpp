@@ -184,6 +184,38 @@ TEST_F(ParallelPrograms, AStopInTheProgramWaitsForItsChildrenAndLeavesNothing) {
   EXPECT_TRUE(NOTHING_LEFT_IN_TMPDIR());
 }
 
+// The runs of a PMODEL write the results file as MODEL's runs do: one
+// header, then the runs in their order though the first run ends last (it
+// waits for the second's mark), each record what the same run of a MODEL
+// writes.  Records name their model: the PMODEL is model 1, the MODEL 2.
+TEST_F(ParallelPrograms, RunsOfAPmodelWriteTheResultsFileInTheirOrder) {
+  auto model = [](const char* kind, const char* file, const char* full, const char* reduced) {
+    return std::string("  RESULTS_FILE = \"") + file + "\"\n  " + kind + "\n" +
+           WEIBULL_MODEL + "  RUN\n    FULL" + full + "\n    REDUCE shape = 1.0" + reduced +
+           "\n  END\n";
+  };
+  RUN_OUTCOME run = RUN(
+      "TAV\n  f : FILE\n  PRINT_BASIC = FALSE\n  PRINT_INFO = FALSE\n  PRINT_PARAMS = FALSE\n"
+      "  PRINT_SE = FALSE\n  PRINT_COUNTS = FALSE\n  PRINT_DATA_STATS = FALSE\n"
+      "  DATAFILE(\"lung20.txt\")\n  DATA\n    time FIELD 1\n    status FIELD 2\n  END\n" +
+      model("PMODEL", "pmodel.csv", " THEN WHILE NOT EXISTS(\"run2.done\") DO SLEEP(10) END END",
+            " THEN OPENWRITE(f, \"run2.done\") CLOSE(f) END") +
+      model("MODEL", "model.csv", "", "") + "END\n");
+  ASSERT_EQ(run.STATUS, 0) << run.OUT;
+  std::vector<std::string> parallel = LINES(READ_FILE(dir + "/pmodel.csv"));
+  std::vector<std::string> sequential = LINES(READ_FILE(dir + "/model.csv"));
+  ASSERT_EQ(parallel.size(), 4u) << READ_FILE(dir + "/pmodel.csv");
+  ASSERT_EQ(sequential.size(), 4u) << READ_FILE(dir + "/model.csv");
+  EXPECT_EQ(parallel[0].rfind("model,run,parameter,", 0), 0u);
+  EXPECT_EQ(parallel[0], sequential[0]);
+  const char* runs[] = {"1,1,scale,", "1,1,shape,", "1,2,scale,"};
+  for (size_t k = 1; k < 4; ++k) {
+    EXPECT_EQ(parallel[k].rfind(runs[k - 1], 0), 0u) << parallel[k];
+    EXPECT_EQ("2" + parallel[k].substr(1), sequential[k]);
+  }
+  EXPECT_TRUE(NOTHING_LEFT_IN_TMPDIR());
+}
+
 // The pieces draw different numbers; the same program with RANDOMSEED set
 // gives the same output twice, another seed other numbers; and the
 // program's own draw after the loop is the one it makes without the loop.

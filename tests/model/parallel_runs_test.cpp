@@ -117,6 +117,8 @@ TEST_F(RunResults, EveryValueComesBackUnchanged) {
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("c."), std::string::npos);  // the reduced parameter has no results
+  // No record is kept while RESULTS_FILE is empty.
+  EXPECT_EQ(text.substr(text.size() - 15), "RESULTS_FILE\n0\n");
   CLEAR_VALUES();
   FREE_PARAMS = 0;
   std::string why;
@@ -156,6 +158,15 @@ TEST_F(RunResults, AnythingElseIsRefusedWhole) {
       {replaced("ITERATIONS.3.2\n17\n", "ITERATIONS.3.2\n17.5\n"),
        "line 44 of its result file is no value of ITERATIONS.3.2"},
       {good + "OUTFILENAME\n/etc/passwd\n", "its result file goes on after the last result"},
+      {replaced("RESULTS_FILE\n0\n", "RESULTS_FILE\n2\n3,2,a\n"),
+       "its result file does not count the records of RESULTS_FILE"},
+      {replaced("RESULTS_FILE\n0\n", "RESULTS_FILE\n-1\n"),
+       "its result file does not count the records of RESULTS_FILE"},
+      {replaced("RESULTS_FILE\n0\n", "RESULTS_FILE\n1\n\n"),
+       "line 57 of its result file is no record"},
+      {replaced("RESULTS_FILE\n0\n", "RESULTS_FILE\n1\n3,2\ra\n"),
+       "line 57 of its result file is no record"},
+      {good.substr(0, good.find("RESULTS_FILE")), "its result file ends before RESULTS_FILE"},
   };
   for (const CASE& c : cases) {
     CLEAR_VALUES();
