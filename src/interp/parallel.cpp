@@ -228,7 +228,11 @@ void UNREGISTER(CHILD_LIST& kids) { std::erase(OPEN_LISTS, &kids); }
 // are waited for (their work is dropped), their files erased.  Nothing here
 // may stop the run again.
 void ABANDON(CHILD_LIST& kids) {
-  for (PID_TYPE* r = kids.HEAD; r != nullptr; r = r->NEXT) {
+  // A process made by the program's own FORK while the construct was open
+  // holds a copy of it: the children, their slots and their files are not
+  // its own to wait for, give back or erase.
+  const bool own = kids.OWNER == TAV_GETPID();
+  for (PID_TYPE* r = kids.HEAD; r != nullptr && own; r = r->NEXT) {
     if (!UNREAPED(*r)) continue;
     int32_t status = -1;
     TAV_WAITPID(r->PID, &status, 0);
@@ -237,11 +241,11 @@ void ABANDON(CHILD_LIST& kids) {
   while (PID_TYPE* r = kids.HEAD) {
     kids.HEAD = r->NEXT;
     if (r->PIPIN != nullptr) std::fclose(r->PIPIN);
-    ERASE_CHILD_FILES(kids, *r, false);
+    if (own) ERASE_CHILD_FILES(kids, *r, false);
     delete r;
   }
   kids.TAIL = nullptr;
-  if (!kids.DIR.empty()) TAV_REMOVEDIR(kids.DIR);
+  if (own && !kids.DIR.empty()) TAV_REMOVEDIR(kids.DIR);
   kids.DIR.clear();
   UNREGISTER(kids);
 }
@@ -289,7 +293,7 @@ void COLLECT_BEFORE(CHILD_LIST& kids, PID_TYPE* stop) {
 }  // namespace
 
 CHILD_LIST::CHILD_LIST(STATEMENTS kind, RESULT_READER reader)
-    : KIND(kind), READER(reader), SERIAL(++CONSTRUCTS_STARTED) {
+    : KIND(kind), READER(reader), SERIAL(++CONSTRUCTS_STARTED), OWNER(TAV_GETPID()) {
   REGISTER_ABANDON_AT_EXIT();
   OPEN_LISTS.push_back(this);
 }

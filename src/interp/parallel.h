@@ -73,6 +73,7 @@ struct CHILD_LIST {
   PID_TYPE* TAIL = nullptr;
   int32_t PIECES = 0;       // pieces started
   uint64_t SERIAL = 0;      // this process's count of constructs, this one included
+  int32_t OWNER = 0;        // the process that runs the construct
   std::string DIR;          // the private directory, made with the first child
 };
 

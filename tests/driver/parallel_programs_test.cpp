@@ -216,6 +216,31 @@ TEST_F(ParallelPrograms, RunsOfAPmodelWriteTheResultsFileInTheirOrder) {
   EXPECT_TRUE(NOTHING_LEFT_IN_TMPDIR());
 }
 
+// A process the program makes with FORK while a construct is open (here
+// while the loop's third item is computed) holds a copy of the construct;
+// when it ends (HALT), the children, their slots and their files stay the
+// program's: the loop's output is whole and nothing is left behind.
+TEST_F(ParallelPrograms, AProgramsForkLeavesTheOpenConstructAlone) {
+  RUN_OUTCOME run = RUN(
+      "TAV\n"
+      "  FUNCTION forked_item(): INTEGER\n"
+      "    pid : INTEGER\n"
+      "    pid = FORK\n"
+      "    IF pid = 0 THEN HALT END\n"
+      "    pid = WAITPID(pid)\n"
+      "    RETURN = 3\n"
+      "  END\n"
+      "  PFOR v = [1, 2, forked_item()] DO\n"
+      "    SLEEP(200)\n"
+      "    WRITELN(\"piece \", v)\n"
+      "  END\n"
+      "  WRITELN(\"done\")\n"
+      "END\n");
+  EXPECT_EQ(run.STATUS, 0);
+  EXPECT_EQ(run.OUT, "piece 1\npiece 2\npiece 3\ndone\n");
+  EXPECT_TRUE(NOTHING_LEFT_IN_TMPDIR());
+}
+
 // The pieces draw different numbers; the same program with RANDOMSEED set
 // gives the same output twice, another seed other numbers; and the
 // program's own draw after the loop is the one it makes without the loop.
