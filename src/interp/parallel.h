@@ -139,8 +139,6 @@ void RUN_PIECE(CHILD_LIST& kids, PIECE&& piece) {
       int status = EXIT_NORMAL;
       try {
         piece(*kids.TAIL);
-      } catch (const TAV_STOP& stop) {
-        status = stop.STATUS;
       } catch (...) {
         status = EXIT_ERROR;
       }
