@@ -12,7 +12,7 @@
 // expects and nothing else, and erases them.  A child whose status is not a
 // clean zero is reported and its results are not taken; the parent goes on.
 // Calls: platform/process (fork, wait, the shared count, private files),
-// interp/textfiles (output files), interp/ifn (the pieces' random numbers),
+// platform/process_end (a child's end wherever it stops), interp/textfiles (output files), interp/ifn (the pieces' random numbers),
 // base/settings (MAX_CHILDREN, WAIT_ON_CHILD), base/fatal, lang/statements.
 // State: the constructs open in this process, whether this process is a
 // child of a construct and which piece it runs, the count of constructs
