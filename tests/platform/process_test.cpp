@@ -327,7 +327,9 @@ TEST_F(PlatformChildFiles, PrivateDirectoryAndExclusiveFiles) {
   EXPECT_EQ(CREATE_EXCLUSIVE(private_dir + "/piece2"), -1);
   EXPECT_FALSE(std::filesystem::exists(Path("target")));
   ScopedEnv relative("TMPDIR", "relative/dir");
-  EXPECT_EQ(MAKE_PRIVATE_DIR().rfind("/tmp/tav-", 0), 0u);  // a relative TMPDIR is not used
+  std::string in_tmp = MAKE_PRIVATE_DIR();
+  EXPECT_EQ(in_tmp.rfind("/tmp/tav-", 0), 0u);  // a relative TMPDIR is not used
+  if (!in_tmp.empty()) rmdir(in_tmp.c_str());
 }
 
 // An exit hook that leaves a mark while a test arms it.
