@@ -3,9 +3,9 @@
 // style, compound and timing blocks, user-procedure calls, and the printing
 // of one expression for the calculator modes.  DATA statements go to the
 // data reader, MODEL statements to the model driver, the plot statements to
-// the plot module; the statements of a parallel block or loop run in order
-// in this process.  A pending stop signal ends the run before the next
-// statement.
+// the plot module; each statement of a parallel block and each iteration of
+// a parallel loop is a piece of its own for the parallel runtime.  A pending
+// stop signal ends the run before the next statement.
 #include "interp/exec.h"
 
 #include <algorithm>
@@ -23,9 +23,11 @@
 #include "interp/eval.h"
 #include "interp/ifn.h"
 #include "interp/model_hooks.h"
+#include "interp/parallel.h"
 #include "interp/plotexec.h"
 #include "interp/plotfiles.h"
 #include "interp/procs.h"
+#include "platform/os.h"
 
 namespace tav {
 
@@ -76,14 +78,26 @@ XRESULT EXECUTE_REPEAT(const STATEMENT_TYPE* st) {
   }
 }
 
-// One pass through a FOR body; true when the loop must end, with the loop's
-// outcome in result.  The loop variable carries the static mark while the
+// The FOR body once.  The loop variable carries the static mark while the
 // body runs (only dumps show it).
-bool FOR_BODY_ENDS_LOOP(const STATEMENT_TYPE* st, XRESULT& result) {
+XRESULT RUN_FOR_BODY(const STATEMENT_TYPE* st) {
   bool marked = MATCH_SPECIAL(st->X, SP_STATIC);
   ADD_SPECIAL(st->X, SP_STATIC);
   XRESULT r = RUN_STATEMENTS(st->SFOR, false);
   if (!marked) RM_SPECIAL(st->X, SP_STATIC);
+  return r;
+}
+
+// One pass through a FOR body; true when the loop must end, with the loop's
+// outcome in result.  A pass of a parallel loop (kids given) is a piece of
+// its own: whatever its outcome, BREAK and EXIT included, it ends only that
+// piece, and the loop goes on.
+bool FOR_BODY_ENDS_LOOP(const STATEMENT_TYPE* st, XRESULT& result, CHILD_LIST* kids) {
+  if (kids != nullptr) {
+    RUN_PIECE(*kids, [st](PID_TYPE&) { RUN_FOR_BODY(st); });
+    return false;
+  }
+  XRESULT r = RUN_FOR_BODY(st);
   if (r == X_BREAK) {
     result = X_OK_;
     return true;
@@ -95,7 +109,7 @@ bool FOR_BODY_ENDS_LOOP(const STATEMENT_TYPE* st, XRESULT& result) {
   return false;
 }
 
-XRESULT FOR_OVER_LIST(const STATEMENT_TYPE* st) {
+XRESULT FOR_OVER_LIST(const STATEMENT_TYPE* st, CHILD_LIST* kids) {
   SYM_ENTRY_TYPE* x = st->X;
   const FUNC_REC* init = st->FOR_INIT;
   XRESULT result = X_OK_;
@@ -103,18 +117,18 @@ XRESULT FOR_OVER_LIST(const STATEMENT_TYPE* st) {
     const SYM_ENTRY_TYPE* array = init->V;
     for (int32_t k = 1, n = ELEMENT_COUNT(array); k <= n; ++k) {
       DO_ASSIGN_S(x, 1, array, k);
-      if (FOR_BODY_ENDS_LOOP(st, result)) return result;
+      if (FOR_BODY_ENDS_LOOP(st, result, kids)) return result;
     }
     return X_OK_;
   }
   for (int k = 1; k <= init->NARGS(); ++k) {
     DO_ASSIGN(x, 1, 1, init->SLOT(k));
-    if (FOR_BODY_ENDS_LOOP(st, result)) return result;
+    if (FOR_BODY_ENDS_LOOP(st, result, kids)) return result;
   }
   return X_OK_;
 }
 
-XRESULT FOR_INTEGER(const STATEMENT_TYPE* st) {
+XRESULT FOR_INTEGER(const STATEMENT_TYPE* st, CHILD_LIST* kids) {
   SYM_ENTRY_TYPE* x = st->X;
   int32_t from = IFUNC(st->FOR_INIT);
   int32_t to = IFUNC(st->FOR_END);
@@ -127,14 +141,14 @@ XRESULT FOR_INTEGER(const STATEMENT_TYPE* st) {
   PUT_I_VALUE(x, 1, from);
   XRESULT result = X_OK_;
   for (int64_t i = 0; i < count; ++i) {
-    if (FOR_BODY_ENDS_LOOP(st, result)) return result;
+    if (FOR_BODY_ENDS_LOOP(st, result, kids)) return result;
     uint32_t next = static_cast<uint32_t>(GET_I_VALUE(x, 1)) + static_cast<uint32_t>(step);
     PUT_I_VALUE(x, 1, static_cast<int32_t>(next));
   }
   return X_OK_;
 }
 
-XRESULT FOR_REAL(const STATEMENT_TYPE* st) {
+XRESULT FOR_REAL(const STATEMENT_TYPE* st, CHILD_LIST* kids) {
   SYM_ENTRY_TYPE* x = st->X;
   double from = RFUNC(st->FOR_INIT);
   double to = RFUNC(st->FOR_END);
@@ -157,24 +171,33 @@ XRESULT FOR_REAL(const STATEMENT_TYPE* st) {
   PUT_R_VALUE(x, 1, from);
   XRESULT result = X_OK_;
   for (int64_t i = 0; i < count; ++i) {
-    if (FOR_BODY_ENDS_LOOP(st, result)) return result;
+    if (FOR_BODY_ENDS_LOOP(st, result, kids)) return result;
     PUT_R_VALUE(x, 1, GET_R_VALUE(x, 1) + step);
   }
   return X_OK_;
+}
+
+XRESULT FOR_OF_ITS_STYLE(const STATEMENT_TYPE* st, CHILD_LIST* kids) {
+  SYM_ENTRY_TYPE* x = st->X;
+  if (st->STYLE == FOR_ARRAY) return FOR_OVER_LIST(st, kids);
+  switch (x->STYPE) {
+    case S_INTEGER: return FOR_INTEGER(st, kids);
+    case S_REAL_: return FOR_REAL(st, kids);
+    default:
+      RUN_ERROR(SYMNAME(x) + " is wrong type [" + SYMTYPESTR(x) +
+                "] for FOR loop variable");
+  }
 }
 
 XRESULT EXECUTE_FOR(const STATEMENT_TYPE* st) {
   SYM_ENTRY_TYPE* x = st->X;
   TRACE(st->LINENO, ": FOR " + SYMNAME(x) + " = ...");
   if (IS_CONST(x)) RUN_ERROR("Can't use " + SYMNAME(x) + " as a FOR variable");
-  if (st->STYLE == FOR_ARRAY) return FOR_OVER_LIST(st);
-  switch (x->STYPE) {
-    case S_INTEGER: return FOR_INTEGER(st);
-    case S_REAL_: return FOR_REAL(st);
-    default:
-      RUN_ERROR(SYMNAME(x) + " is wrong type [" + SYMTYPESTR(x) +
-                "] for FOR loop variable");
-  }
+  if (!st->PFOR || !PARALLEL_OS) return FOR_OF_ITS_STYLE(st, nullptr);
+  CHILD_LIST kids(ST_FOR);
+  XRESULT r = FOR_OF_ITS_STYLE(st, &kids);
+  POST_PROCESS_KIDS(kids);
+  return r;
 }
 
 // ---- Timing blocks ----
@@ -254,6 +277,26 @@ XRESULT EXECUTE_STATEMENT(const STATEMENT_TYPE* st) {
   }
 }
 
+// Declarations and definitions do their work while the program is parsed.
+bool ACTS_WHILE_PARSING(const STATEMENT_TYPE* st) {
+  return st->WHATSTA == ST_VAR_DEF || st->WHATSTA == ST_PROC_DEFINE ||
+         st->WHATSTA == ST_FUNC_DEFINE;
+}
+
+// Each statement of a parallel block is a piece of its own; whatever its
+// outcome, BREAK, CONTINUE and EXIT included, it ends only that piece.
+XRESULT RUN_PARALLEL_STATEMENTS(const STATEMENT_TYPE* list) {
+  CHILD_LIST kids(ST_COMPOUND);
+  for (const STATEMENT_TYPE* st = list; st != nullptr; st = st->NEXT) {
+    ERR.LINE = st->LINENO;
+    ERR.COL = st->COL;
+    if (PARSE_ONLY || ACTS_WHILE_PARSING(st)) continue;
+    RUN_PIECE(kids, [st](PID_TYPE&) { EXECUTE_STATEMENT(st); });
+  }
+  POST_PROCESS_KIDS(kids);
+  return X_OK_;
+}
+
 }  // namespace
 
 void ENTER_USER_ROUTINE() {
@@ -262,11 +305,10 @@ void ENTER_USER_ROUTINE() {
               " nested calls of user procedures and functions");
 }
 
-// The statements of a parallel list run in order in this process, as on a
-// platform without parallel execution.
-XRESULT RUN_STATEMENTS(const STATEMENT_TYPE* list, bool /*parallel*/) {
+XRESULT RUN_STATEMENTS(const STATEMENT_TYPE* list, bool parallel) {
   STOP_IF_SIGNALLED();  // also once per pass of a loop with an empty body
   if (list != nullptr) TRACE(list->LINENO, ": statement block");
+  if (parallel && PARALLEL_OS) return RUN_PARALLEL_STATEMENTS(list);
   for (const STATEMENT_TYPE* st = list; st != nullptr; st = st->NEXT) {
     ERR.LINE = st->LINENO;
     ERR.COL = st->COL;

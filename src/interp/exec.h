@@ -5,8 +5,9 @@
 // and EXIT upward as the statement outcome.  It also prints the value of one
 // expression for the calculator modes.
 // Calls: interp/eval (expressions, argument binding), interp/procs
-// (intrinsic procedures), lang/symbols/symtab, platform/os (clock),
-// base/fatal, base/checkpoint (a stop signal ends the run between statements).
+// (intrinsic procedures), interp/parallel (the pieces of PBEGIN and PFOR),
+// lang/symbols/symtab, platform/os (clock, PARALLEL_OS), base/fatal,
+// base/checkpoint (a stop signal ends the run between statements).
 // State: the user-routine call depth and its limit (below); the error
 // position ERR and the profiling built-ins it writes.
 #pragma once
@@ -29,7 +30,8 @@ extern int32_t MAX_RECURSION;
 extern int32_t CALL_DEPTH;
 
 // Runs a statement list; parallel is true only for the inner list of a
-// parallel compound statement.
+// parallel compound statement, whose statements then run as pieces of their
+// own (child processes) and which always ends with X_OK_.
 XRESULT RUN_STATEMENTS(const STATEMENT_TYPE* list, bool parallel);
 
 // One assignment or declaration statement.

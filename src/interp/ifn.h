@@ -15,6 +15,7 @@
 #include "catalog/catalog.h"
 #include "interp/eval.h"
 #include "lang/nodes.h"
+#include "numlib/random.h"
 
 namespace tav {
 
@@ -58,6 +59,24 @@ inline const char* IFN_KEYWORD(const FUNC_REC* node) { return IFN_INFO[node->SUB
 
 // Reseeds the generator when RANDOMSEED differs from the seed last applied.
 void CHECKSEED();
+
+// The random numbers of a piece of a parallel construct.  A forked piece
+// would inherit the parent's generator and draw the parent's numbers, the
+// same in every piece; so every piece starts from a state derived from the
+// parent's (with RANDOMSEED applied when it is pending) and the piece's key.
+// Pieces then draw different numbers, a program with RANDOMSEED set repeats
+// exactly, and the parent's own draws after the construct are those it
+// would have made without it.  Nothing is derived while no seed was ever
+// given: the piece's first draw then stops it as it would stop the program.
+void SEED_PIECE(uint64_t key);
+// The generator with the seed last applied, for a piece run in the calling
+// process, which must leave the caller's numbers as they were.
+struct SEEDED_RANDOMS {
+  RANDOM_STATE GENERATOR;
+  int32_t LAST_SEED;
+};
+SEEDED_RANDOMS SAVE_SEEDED_RANDOMS();
+void RESTORE_SEEDED_RANDOMS(const SEEDED_RANDOMS& saved);
 
 // TRUE when a model is running and the node's variable is one of its free
 // parameters.

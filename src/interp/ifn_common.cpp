@@ -38,6 +38,20 @@ void CHECKSEED() {
   SEED(RANDOMSEED);
 }
 
+void SEED_PIECE(uint64_t key) {
+  // A bad pending seed is left for the piece's first draw to refuse.
+  if (RANDOMSEED != LASTSEED && RANDOMSEED >= 1) CHECKSEED();
+  if (LASTSEED < 1) return;
+  DERIVE_RANDOM_STATE(key);
+}
+
+SEEDED_RANDOMS SAVE_SEEDED_RANDOMS() { return {SAVE_RANDOM_STATE(), LASTSEED}; }
+
+void RESTORE_SEEDED_RANDOMS(const SEEDED_RANDOMS& saved) {
+  RESTORE_RANDOM_STATE(saved.GENERATOR);
+  LASTSEED = saved.LAST_SEED;
+}
+
 // A parameter of the model being run that the run fits.
 bool ISFREEPARAM(const FUNC_REC* node) {
   if (CURM == nullptr || node->V == nullptr) return false;

@@ -5,19 +5,25 @@
 // look nothing up by name per observation.
 #include "interp/likelihood.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/settings.h"
 #include "interp/datareader.h"
 #include "interp/distnodes.h"
 #include "interp/eval.h"
 #include "interp/exec.h"
+#include "interp/parallel.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
+#include "platform/os.h"
 
 namespace tav {
 
@@ -123,6 +129,87 @@ void TRACE_OBSERVATION(double l, double v, double f, double total) {
               REALSTRING(total, 9, 2).c_str());
 }
 
+// ---- Parallel DATA ----
+
+// What a piece of PDATA hands over: the observation's index after its
+// evaluation (a nested group moves it), its frequency f, value v and
+// converted value l, each as DATA_FUNC computes it.
+struct OBSERVATION_TERMS {
+  int32_t INDEX = 0;
+  double F = 0, V = 0, L = 0;
+};
+
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+
+OBSERVATION_TERMS DATA_TERMS(const FUNC_REC* F, const STATEMENT_TYPE* SPRE,
+                             const STATEMENT_TYPE* SPOST, DATF_TYPES SF, PDF_TERM& term,
+                             bool prepared) {
+  double f = FREQUENCY_NOW();
+  double v = prepared ? PREPARED_OBSERVATION_VALUE(term, SF, f)
+                      : OBSERVATION_VALUE(F, SPRE, SPOST, SF, f);
+  return {DATA_IDX, f, v, GIVE_LOGLIK(v, SF, ILIK_ARRAY())};
+}
+
+// The observation as PLAIN_SUMLL takes it.
+OBSERVATION_TERMS PLAIN_SUMLL_TERMS(PDF_TERM& term) {
+  const LOG_SPACE_BAND band = LOG_SPACE_BAND_NOW();
+  PDF_TERM_ARGS args;
+  PDF_TERM_FIXED_ARGUMENTS(term, args);
+  PDF_TERM_ROW_ARGUMENTS(term, args);
+  double ln;
+  if (PDF_TERM_LN_LIKELIHOOD(term, args, ln) && ln > band.LOW && ln < band.HIGH)
+    return {DATA_IDX, 1.0, std::exp(ln), ln};
+  double v = PDF_TERM_LIKELIHOOD(term, args);
+  return {DATA_IDX, 1.0, v, GIVE_LOGLIK(v, DATF_SUMLL, nullptr)};
+}
+
+// The line of a piece: the index and the three reals, each with the digits
+// that read back to the same double, so PDATA combines what DATA would.
+std::string TERMS_LINE(const OBSERVATION_TERMS& o) {
+  return std::to_string(o.INDEX) + " " + EXACTREALSTRING(o.L) + " " + EXACTREALSTRING(o.V) + " " +
+         EXACTREALSTRING(o.F);
+}
+
+bool READ_TERMS(const std::string& line, OBSERVATION_TERMS& o) {
+  std::vector<std::string_view> words;
+  std::string_view rest(line);
+  while (!rest.empty()) {
+    size_t b = rest.find_first_not_of(' ');
+    if (b == std::string_view::npos) break;
+    rest.remove_prefix(b);
+    size_t e = std::min(rest.find(' '), rest.size());
+    words.push_back(rest.substr(0, e));
+    rest.remove_prefix(e);
+  }
+  if (words.size() != 4) return false;
+  const char* end = words[0].data() + words[0].size();
+  auto [stop, ec] = std::from_chars(words[0].data(), end, o.INDEX);
+  return ec == std::errc() && stop == end && o.INDEX >= 1 && o.INDEX <= ROWS_NOW() &&
+         READ_EXACT_REAL(words[1], o.L) && READ_EXACT_REAL(words[2], o.V) &&
+         READ_EXACT_REAL(words[3], o.F);
+}
+
+// A child writes its line to its pipe; a piece run inline keeps it.
+void HAND_OVER(PID_TYPE& piece, const OBSERVATION_TERMS& o) {
+  if (piece.PLACE == PLACE_CHILD)
+    std::fprintf(piece.PIPOUT, "%s\n", TERMS_LINE(o).c_str());
+  else
+    piece.RESULT = TERMS_LINE(o);
+}
+
+// What a piece handed over.  A failed piece is reported, and its
+// observation has no value: it counts as one that is not a number.
+OBSERVATION_TERMS TERMS_HANDED_OVER(const PID_TYPE& piece, DATF_TYPES SF) {
+  OBSERVATION_TERMS o;
+  std::string why = CHILD_FAILURE(piece);
+  if (why.empty() && !READ_TERMS(piece.RESULT, o))
+    why = "its result line is not what a piece writes";
+  if (why.empty()) return o;
+  REPORT_FAILED_CHILD(piece, why);
+  DATA_IDX = piece.INDEX;
+  return {piece.INDEX, FREQUENCY_NOW(), NOT_A_NUMBER, GIVE_LOGLIK(NOT_A_NUMBER, SF, ILIK_ARRAY())};
+}
+
 // One member of a LEVEL or LEVELDELTA group at the current observation.  Its
 // FREQ entry is cleared: the group's frequency belongs where the enclosing
 // node stores the group's term.
@@ -202,11 +289,36 @@ double DATA_FUNC(const FUNC_REC* F, const STATEMENT_TYPE* SPRE, const STATEMENT_
   return total;
 }
 
-// Without child processes in this build, a parallel data node evaluates its
-// observations in this process, exactly as DATA does.
 double PDATA_FUNC(const FUNC_REC* F, const STATEMENT_TYPE* SPRE, const STATEMENT_TYPE* SPOST,
                   DATF_TYPES SUBFUNC) {
-  return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+  if (!PARALLEL_OS) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+  double total = 0;
+  INIT_DATF(total, SUBFUNC);
+  PDF_TERM term;
+  bool prepared = SPRE == nullptr && SPOST == nullptr && PREPARE_PDF_TERM(F, term);
+  bool plain = prepared && IS_PLAIN_SUMLL(SUBFUNC);
+  int32_t rows = ROWS_NOW();
+  CHILD_LIST kids(ST_DATA);
+  for (int32_t i = 1; i <= rows; ++i) {
+    DATA_IDX = i;
+    RUN_PIECE(kids, [&](PID_TYPE& piece) {
+      HAND_OVER(piece, plain ? PLAIN_SUMLL_TERMS(term)
+                             : DATA_TERMS(F, SPRE, SPOST, SUBFUNC, term, prepared));
+    });
+    kids.TAIL->INDEX = i;
+  }
+  WAIT_FOR_KIDS(kids);
+  for (const PID_TYPE* r = kids.HEAD; r != nullptr; r = r->NEXT) {
+    OBSERVATION_TERMS o = TERMS_HANDED_OVER(*r, SUBFUNC);
+    DATA_IDX = o.INDEX;
+    double* ilik = ILIK_ARRAY();
+    COMBINE_LOGLIK(o.L, o.V, total, o.F, SUBFUNC, ilik);
+    STORE_FREQ(DATA_IDX, o.F);
+    if (DEBUG >= TRACE_OBSERVATIONS) TRACE_OBSERVATION(o.L, o.V, o.F, total);
+  }
+  RELEASE_KIDS(kids);
+  DATA_IDX = rows + 1;
+  return total;
 }
 
 double LEVEL_FUNC(const FUNC_REC* F, const FUNC_REC* S1, const STATEMENT_TYPE* SPRE,

@@ -6,7 +6,9 @@
 // per-observation terms left in the data space's ILIK and FREQ arrays while
 // the reports and the covariance estimate attach them.
 // Calls: interp/eval (expressions), interp/exec (statement lists),
-// interp/distnodes (prepared PDF terms), numlib (PWR, number to text), interp/datareader (CUR_VARS).
+// interp/distnodes (prepared PDF terms), interp/parallel (the pieces of
+// PDATA), numlib (PWR, number to text), interp/datareader (CUR_VARS),
+// platform/os (PARALLEL_OS).
 // State: none of its own; it moves DATA_IDX and writes the attached arrays.
 #pragma once
 
@@ -21,6 +23,10 @@ double DATA_NODE_VALUE(const FUNC_REC* node);
 
 // The nodes, with their slots unpacked: F the observation's expression, S1
 // the level expression, SPRE and SPOST the statement lists around F.
+// PDATA_FUNC evaluates each observation in a piece of its own (a child
+// process) and combines what the pieces hand back in observation order,
+// which is DATA_FUNC's result to the last bit; a failed piece is reported
+// and its observation counts as one whose value is not a number.
 double DATA_FUNC(const FUNC_REC* F, const STATEMENT_TYPE* SPRE, const STATEMENT_TYPE* SPOST,
                  DATF_TYPES SUBFUNC);
 double PDATA_FUNC(const FUNC_REC* F, const STATEMENT_TYPE* SPRE, const STATEMENT_TYPE* SPOST,

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/checkpoint.h"
@@ -189,6 +190,34 @@ void DO_OPEN_OUTFILE(std::string_view name, bool initial) {
     if (IS_OPEN(&FOUTFILE)) FILE_STUFF(&FOUTFILE, "", IPR_CLOSE, true);
   }
   FILE_STUFF(&FOUTFILE, name, IPR_OPENWRITE, true);
+}
+
+void ADOPT_OUTFILE(std::FILE* stream, std::string_view name) {
+  if (IS_OPEN(&FOUTFILE) && !FOUTFILE.CONSOLE) {
+    std::erase(WRITING_STREAMS, FOUTFILE.FP);
+    std::fclose(FOUTFILE.FP);
+  }
+  FOUTFILE.FP = stream;
+  FOUTFILE.MODE = FM_WRITE;
+  FOUTFILE.CONSOLE = false;
+  SET_NAME(&FOUTFILE, name);
+  WRITING_STREAMS.push_back(stream);
+  SET_INTERNAL_S("OUTFILENAME", name);
+}
+
+bool OUTFILE_IS_NAMED_FILE() {
+  return IS_OPEN(&FOUTFILE) && FOUTFILE.MODE == FM_WRITE && !FOUTFILE.CONSOLE;
+}
+
+bool COPY_FILE_INTO(const std::string& name, TAV_FILE* file) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> from(std::fopen(name.c_str(), "rbe"),
+                                                        std::fclose);
+  if (from == nullptr) return false;
+  char buffer[8192];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, from.get())) > 0)
+    WRITE_FILE(file, std::string_view(buffer, n));
+  return true;
 }
 
 void CLOSE_SYSTEM_FILES() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,18 @@ void FLUSH_FILE(TAV_FILE* file);
 // other open closes the old output file first, so its contents are complete
 // and a file named again is emptied.  An empty name is standard output.
 void DO_OPEN_OUTFILE(std::string_view name, bool initial);
+
+// In a child of a parallel construct: the output file becomes stream, named
+// name (OUTFILENAME follows).  The output file inherited from the parent was
+// written out before the fork and is let go without writing.
+void ADOPT_OUTFILE(std::FILE* stream, std::string_view name);
+// True when the output file is open on a named file, a stream of its own
+// (not the console, which is one stream with standard output).
+bool OUTFILE_IS_NAMED_FILE();
+
+// Appends the bytes of the file name, unchanged, to a file open for writing
+// (failures of writing as WRITE_FILE); false when name cannot be read.
+bool COPY_FILE_INTO(const std::string& name, TAV_FILE* file);
 
 // The normal end of a run.  First everything still held for a file opened
 // for writing, or for standard output, is written out, and a failure there

@@ -31,8 +31,11 @@ struct PROGRESS_STATE {
 };
 PROGRESS_STATE PROGRESS;
 
+// The line belongs to the process that drew it: a child forked while it
+// shows (a PDATA piece, a piece inside a run) inherits SHOWN and ACTIVE but
+// must neither erase nor redraw it.
 void ERASE_LINE() {
-  if (!PROGRESS.SHOWN) return;
+  if (!PROGRESS.SHOWN || IS_FORKED_CHILD) return;
   WRITE_STANDARD_ERROR(ERASE);
   PROGRESS.SHOWN = false;
 }
@@ -50,6 +53,7 @@ bool WANTED() {
 }
 
 void DRAW() {
+  if (IS_FORKED_CHILD) return;
   double now = MONOTONIC_SECONDS();
   if (now - PROGRESS.LAST_DRAWN < REDRAW_SECONDS) return;
   PROGRESS.LAST_DRAWN = now;

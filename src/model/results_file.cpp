@@ -32,6 +32,10 @@ struct RESULTS_STATE {
 };
 RESULTS_STATE RESULTS;
 
+// In a child of a PMODEL: the run's records, kept for the parent.
+bool KEEPING = false;
+std::string KEPT;
+
 std::string RECORD(const std::vector<std::string>& fields) {
   std::string line;
   for (size_t k = 0; k < fields.size(); ++k) {
@@ -79,6 +83,7 @@ std::string CSV_FIELD(const std::string& text) {
 }
 
 void PREPARE_RESULTS_FILE() {
+  if (KEEPING) return;
   std::string name = GET_INTERNAL_S("RESULTS_FILE");
   if (!name.empty()) RESULTS_FD(name);
 }
@@ -119,6 +124,32 @@ void WRITE_RUN_RESULTS(const MODEL_TYPE* M, const RUN_RESULTS& run) {
   }
   // A run without free parameters still has its log-likelihood.
   if (k == 0) text += record("", "", "", "", "");
+  if (KEEPING) {
+    KEPT += text;
+    return;
+  }
+  int fd = RESULTS_FD(name);
+  if (!APPEND_TEXT(fd, text)) FAILED("writing FILE", name, errno);
+}
+
+void KEEP_RUN_RESULTS() {
+  KEEPING = true;
+  KEPT.clear();
+}
+
+std::vector<std::string> KEPT_RUN_RESULTS() {
+  std::vector<std::string> records;
+  for (size_t at = 0, end; (end = KEPT.find(LINE_END, at)) != std::string::npos;
+       at = end + 2)
+    records.push_back(KEPT.substr(at, end - at));
+  return records;
+}
+
+void APPEND_RUN_RESULTS(const std::vector<std::string>& records) {
+  std::string name = GET_INTERNAL_S("RESULTS_FILE");
+  if (name.empty() || records.empty()) return;
+  std::string text;
+  for (const std::string& record : records) text += record + LINE_END;
   int fd = RESULTS_FD(name);
   if (!APPEND_TEXT(fd, text)) FAILED("writing FILE", name, errno);
 }

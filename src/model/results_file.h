@@ -10,7 +10,8 @@
 // Calls: platform/files (opening and appending), numlib/numtext (exact
 // numbers), lang/symbols (RESULTS_FILE, IC_SAMPLE_SIZE, TOTAL_OBS),
 // base/fatal.
-// State: the open results file and its name, process-wide.
+// State: the open results file and its name, process-wide; in a child of a
+// PMODEL, the records kept for the parent.
 #pragma once
 
 #include <cstdint>
@@ -43,5 +44,17 @@ void PREPARE_RESULTS_FILE();
 // is empty), opening it at the first record or when the name changed.  An
 // open or write failure stops the program with the file's name.
 void WRITE_RUN_RESULTS(const MODEL_TYPE* M, const RUN_RESULTS& run);
+
+// A run done in a child of a PMODEL keeps its records from then on instead
+// of opening the file and writing them; the parent, which opened the file
+// before the child began, appends them in the order of the runs.  The file
+// then holds one header and the runs in order, as MODEL writes them,
+// whichever child ends first.
+void KEEP_RUN_RESULTS();
+// The records kept, each one line without its line end.
+std::vector<std::string> KEPT_RUN_RESULTS();
+// Appends records (each one line without its line end) as WRITE_RUN_RESULTS
+// appends a run's.
+void APPEND_RUN_RESULTS(const std::vector<std::string>& records);
 
 }  // namespace tav

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "base/fatal.h"
@@ -13,10 +14,12 @@
 #include "interp/eval.h"
 #include "interp/exec.h"
 #include "interp/ifn.h"
+#include "interp/parallel.h"
 #include "interp/textfiles.h"
 #include "lang/run_results.h"
 #include "lang/symbols/symtab.h"
 #include "model/optim/methods.h"
+#include "model/parallel_runs.h"
 #include "model/precision/ci.h"
 #include "model/precision/delta.h"
 #include "model/precision/profile.h"
@@ -28,6 +31,7 @@
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
 #include "platform/keyboard.h"
+#include "platform/os.h"
 #include "platform/paths.h"
 
 namespace tav {
@@ -100,18 +104,6 @@ void DISPOSE_OF_OBJECTS(MODEL_TYPE* M) {
 }
 
 // ---- Per-run result variables ----
-
-// The result variable of that name when it can hold count values of the
-// type.  The name is looked up while the run runs, so a model inside a
-// routine finds a program's own variable of that name, of any type and
-// size, instead of the routine's result.
-SYM_ENTRY_TYPE* RESULT_TARGET(const std::string& name, SYM_TYPE type, size_t count) {
-  SYM_ENTRY_TYPE* v = FIND_SYM_P(name);
-  if (v == nullptr || v->STYPE != type || static_cast<size_t>(v->SIZE) < count ||
-      GIVE_SYM_PTR(v) == nullptr)
-    return nullptr;
-  return v;
-}
 
 void STORE_REAL(const std::string& name, double value) {
   if (SYM_ENTRY_TYPE* v = RESULT_TARGET(name, S_REAL_, 1)) PUT_R_VALUE(v, 1, value);
@@ -256,6 +248,14 @@ void COPY_SETTING(const std::string& source, const char* target) {
 
 }  // namespace
 
+SYM_ENTRY_TYPE* RESULT_TARGET(const std::string& name, SYM_TYPE type, size_t count) {
+  SYM_ENTRY_TYPE* v = FIND_SYM_P(name);
+  if (v == nullptr || v->STYPE != type || static_cast<size_t>(v->SIZE) < count ||
+      GIVE_SYM_PTR(v) == nullptr)
+    return nullptr;
+  return v;
+}
+
 void READ_START_FILE(const std::string& NAME, uint16_t NP, const REAL_REFS& START) {
   std::ifstream in(NAME);
   if (!in) return;
@@ -399,15 +399,31 @@ void DOMODEL(MODEL_TYPE* M) {
     if (VERBOSE && TERMFILE) std::printf("Termination file is %s\n", TERMFILENAME.c_str());
   }
   INIT_KBCATCH();
+  // Each run of a parallel model is a piece of its own, started once its
+  // heading is printed and its reductions are made.
+  std::optional<CHILD_LIST> kids;
+  if (M->PMODEL && PARALLEL_OS) kids.emplace(ST_MODEL, COPY_OBJECTS_PARENT);
   int32_t last = 0;
   for (const RUNLIST_TYPE* RL = M->RUNLIST; RL != nullptr; RL = RL->NEXT) {
     int32_t XSURF = 0, YSURF = 0;
     REDUCE_PARAMS(M, RL->REDUC, RL, XSURF, YSURF);
     INSTANCE_MESSAGE(M, RL);
-    MAXIMIZE_IT(M, RL->NUMB, XSURF, YSURF, RL->SLINE, RL->STAT);
+    if (kids) {
+      PREPARE_RESULTS_FILE();
+      RUN_PIECE(*kids, [&](PID_TYPE& piece) {
+        if (piece.PLACE == PLACE_CHILD) KEEP_RUN_RESULTS();
+        MAXIMIZE_IT(M, RL->NUMB, XSURF, YSURF, RL->SLINE, RL->STAT);
+        if (piece.PLACE == PLACE_CHILD) COPY_OBJECTS_CHILD(piece.PIPOUT, RL->NUMB, M);
+      });
+      kids->TAIL->INDEX = RL->NUMB;
+      kids->TAIL->NAMES = FREE_PARAM_NAMES(M);
+    } else {
+      MAXIMIZE_IT(M, RL->NUMB, XSURF, YSURF, RL->SLINE, RL->STAT);
+    }
     RESET_PARAMS(M);
     last = RL->NUMB;
   }
+  if (kids) POST_PROCESS_KIDS(*kids);
   if (AIC_SELECT || AICC_SELECT || BIC_SELECT) IC_REPORTS(M->NUMB, last);
   DEINIT_KBCATCH();
   DEACTIVATE(M->TABLE);

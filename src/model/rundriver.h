@@ -7,7 +7,8 @@
 // Calls: model/optim/* (the optimizers), model/precision/vcv and ci,
 // model/reports, interp/eval and interp/exec (bounds, start values, THEN
 // statements), lang/symbols (activation, storage re-pointing, result variables by name),
-// model/runstate (CURM, restart and termination file names), platform
+// interp/parallel and model/parallel_runs (the runs of a PMODEL in child
+// processes), model/runstate (CURM, restart and termination file names), platform
 // (keyboard catching, file names), base/fatal.
 // State: that of model/runstate; the working fields of the model record
 // exist from the start of a run to its end.
@@ -51,6 +52,11 @@ void CHECK_START_RANGE(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MIN
 
 // The run heading.
 void INSTANCE_MESSAGE(const MODEL_TYPE* M, const RUNLIST_TYPE* RL);
+
+// The per-run result variable of that name when it can hold count values of
+// the type, else none.  The name is looked up while the run runs, so a model
+// inside a routine finds a program's own variable of that name.
+SYM_ENTRY_TYPE* RESULT_TARGET(const std::string& name, SYM_TYPE type, size_t count);
 
 // Reads the restart file NAME into the NP values START refers to: one number
 // per line, as many as the file has; a missing file changes nothing.

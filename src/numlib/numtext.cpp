@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "base/fatal.h"
 #include "base/limits.h"
@@ -220,6 +221,21 @@ std::string EXACTREALSTRING(double x) {
   char text[32];
   auto [end, ec] = std::to_chars(text, text + sizeof text, x);
   return ec == std::errc() ? std::string(text, end) : "NaN";
+}
+
+bool READ_EXACT_REAL(std::string_view text, double& x) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return false;
+  text = text.substr(b, text.find_last_not_of(' ') - b + 1);
+  constexpr double oo = std::numeric_limits<double>::infinity();
+  if (text == "NaN" || text == "Inf" || text == "-Inf") {
+    x = text == "NaN" ? std::numeric_limits<double>::quiet_NaN() : text[0] == '-' ? -oo : oo;
+    return true;
+  }
+  if (text.front() == '+') text.remove_prefix(1);
+  const char* end = text.data() + text.size();
+  auto [stop, ec] = std::from_chars(text.data(), end, x);
+  return ec == std::errc() && stop == end;
 }
 
 std::string CXSTRING(COMPLEX z, int32_t w, int32_t d) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "numlib/mathrules.h"
 
@@ -20,8 +21,11 @@ std::string REALSTRING(double x, int32_t w, int32_t d);
 std::string DEFAULTREALSTRING(double x);
 // The shortest decimal text that reads back as exactly x ("0.1", "1e+300",
 // "-2.5"), for files other programs read; "NaN", "Inf" and "-Inf" for the
-// IEEE specials.
+// IEEE specials.  Reals cross between tav's own processes in this form too.
 std::string EXACTREALSTRING(double x);
+// The value of such a text or of the default real text form (blanks around
+// it allowed); false when the text is no number.
+bool READ_EXACT_REAL(std::string_view text, double& x);
 std::string CXSTRING(COMPLEX z, int32_t w, int32_t d);
 std::string CXGNUSTRING(COMPLEX z, int32_t w, int32_t d);
 std::string INT2STR(int32_t n, int32_t w);

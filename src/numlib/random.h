@@ -32,4 +32,18 @@ int32_t IRAND(int32_t a, int32_t b);
 // Hour + minute + second + hundredths of the local time (0..240).
 int32_t CLOCKSEED();
 
+// The whole state of the generator, to be put back later.
+struct RANDOM_STATE {
+  int32_t IDUM, GLIX1, GLIX2, GLIX3;
+  double TABLE[RAND_TABLE_SIZE + 1];
+};
+RANDOM_STATE SAVE_RANDOM_STATE();
+void RESTORE_RANDOM_STATE(const RANDOM_STATE& state);
+// Replaces the state by one derived from the current state (a seed not yet
+// applied is applied first) and key with a fixed mixing function: the same
+// state and key give the same draws on every machine, different keys
+// different draws.  The three generators' states are set directly, so the
+// derived streams are not limited to the 259,200 streams a seed can start.
+void DERIVE_RANDOM_STATE(uint64_t key);
+
 }  // namespace tav

@@ -2,13 +2,20 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "platform/keyboard.h"
 #include "platform/os.h"
@@ -24,6 +31,39 @@ bool DEBUG_EXEC = false;
 bool IS_FORKED_CHILD = false;
 
 namespace {
+
+// The children of the parallel constructs, shared by the first process that
+// needs them and every process forked after that: how many slots are held,
+// and who holds each (0 free, RESERVED between taking and forking, else
+// the child's process identifier), so that the slot of a child whose
+// parent died before reaping it is found again.
+constexpr int32_t RESERVED = -1;
+struct CHILD_SLOTS {
+  std::atomic<int32_t> HELD;
+  std::atomic<int32_t> HOLDER[MOST_CHILD_SLOTS];
+};
+CHILD_SLOTS* child_slots = nullptr;
+
+CHILD_SLOTS* SHARED_SLOTS() {
+  static_assert(std::atomic<int32_t>::is_always_lock_free,
+                "the slots are shared between processes, which only lock-free words allow");
+  if (child_slots != nullptr) return child_slots;
+  void* memory = mmap(nullptr, sizeof(CHILD_SLOTS), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return nullptr;
+  child_slots = new (memory) CHILD_SLOTS{};
+  return child_slots;
+}
+
+// Frees the slots of holders that no longer exist: a child is reaped by its
+// parent, which gives its slot back, unless the parent ended first.
+void TAKE_BACK_ABANDONED(CHILD_SLOTS& slots) {
+  for (std::atomic<int32_t>& holder : slots.HOLDER) {
+    int32_t pid = holder.load();
+    if (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    if (holder.compare_exchange_strong(pid, 0)) slots.HELD.fetch_sub(1);
+  }
+}
 
 int32_t START_ERROR_CODE(int err) {
   switch (err) {
@@ -160,6 +200,17 @@ bool TAV_ASSIGNPIPE(std::FILE*& reading, std::FILE*& writing) {
   return true;
 }
 
+std::string TAKE_PIPE_CONTENTS(std::FILE* reading) {
+  int fd = fileno(reading);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  std::string contents;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) contents.append(buffer, static_cast<size_t>(n));
+  return contents;
+}
+
 int32_t GETMAXCHILDREN() { return PLATFORM().MAX_CHILDREN; }
 
 int32_t TAV_GETPID() { return static_cast<int32_t>(getpid()); }
@@ -171,6 +222,83 @@ std::string TAV_GETUNIXERRORSTR() { return std::strerror(errno); }
 void TAV_MILLIPAUSE(int32_t ms) { PAUSE(ms); }
 
 void TAV_SLEEP(int32_t ms) { PAUSE(ms); }
+
+static_assert(TAV_WNOHANG == WNOHANG);
+
+bool CHILD_COUNT_READY() { return SHARED_SLOTS() != nullptr; }
+
+int32_t TAKE_CHILD_SLOT(int32_t limit) {
+  CHILD_SLOTS* slots = SHARED_SLOTS();
+  if (slots == nullptr) return -1;
+  limit = std::min(limit, MOST_CHILD_SLOTS);
+  int32_t held = slots->HELD.load();
+  if (held >= limit) {
+    TAKE_BACK_ABANDONED(*slots);
+    held = slots->HELD.load();
+  }
+  do {
+    if (held >= limit) return -1;
+  } while (!slots->HELD.compare_exchange_weak(held, held + 1));
+  // Fewer than MOST_CHILD_SLOTS are held by others, so a free one turns up.
+  for (;;) {
+    for (int32_t k = 0; k < MOST_CHILD_SLOTS; ++k) {
+      int32_t free = 0;
+      if (slots->HOLDER[k].compare_exchange_strong(free, RESERVED)) return k;
+    }
+  }
+}
+
+void NAME_SLOT_HOLDER(int32_t slot, int32_t pid) {
+  if (CHILD_SLOTS* slots = SHARED_SLOTS()) slots->HOLDER[slot].store(pid);
+}
+
+void GIVE_BACK_CHILD_SLOT(int32_t slot) {
+  CHILD_SLOTS* slots = SHARED_SLOTS();
+  if (slots == nullptr || slot < 0) return;
+  int32_t holder = slots->HOLDER[slot].load();
+  if (holder != 0 && slots->HOLDER[slot].compare_exchange_strong(holder, 0))
+    slots->HELD.fetch_sub(1);
+}
+
+int32_t CHILDREN_COUNTED() {
+  CHILD_SLOTS* slots = SHARED_SLOTS();
+  return slots != nullptr ? slots->HELD.load() : 0;
+}
+
+int32_t WATCH_CHILD(int32_t pid) {
+  long fd = syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0);
+  return fd < 0 ? -1 : static_cast<int32_t>(fd);
+}
+
+void CLOSE_DESCRIPTOR(int32_t fd) {
+  if (fd >= 0) close(fd);
+}
+
+void WAIT_FOR_WATCHED(const std::vector<int32_t>& watches, int32_t ms) {
+  std::vector<pollfd> fds;
+  for (int32_t fd : watches)
+    if (fd >= 0) fds.push_back(pollfd{fd, POLLIN, 0});
+  if (fds.empty()) return PAUSE(ms);
+  // An interruption only ends the pause early; the caller asks again.
+  poll(fds.data(), fds.size(), ms);
+}
+
+std::string MAKE_PRIVATE_DIR() {
+  std::string base = GETENVTAV("TMPDIR");
+  if (base.empty() || base[0] != '/') base = "/tmp";
+  std::string pattern = JOIN_PATH(base, "tav-XXXXXX");
+  if (mkdtemp(pattern.data()) == nullptr) return "";
+  return pattern;
+}
+
+int32_t CREATE_EXCLUSIVE(const std::string& name) {
+  return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+bool REDIRECT_STANDARD_OUTPUT(int32_t fd) {
+  std::fflush(stdout);
+  return dup2(fd, STDOUT_FILENO) >= 0;
+}
 
 std::vector<std::string> SPLIT_PARAMETERS(const std::string& params) {
   std::vector<std::string> words;

@@ -1,11 +1,13 @@
 // Processes: outside programs started and waited for, forked children, pipes
-// between processes, process identifiers and pauses.  No shell ever stands
+// between processes, process identifiers and pauses, and what the children
+// of the parallel constructs need from the system (the count of running
+// children, watching a child's end, private files).  No shell ever stands
 // between tav and a program it starts: parameters are split here and the
 // program is found on PATH here.
 // Calls: platform/os, platform/paths, platform/keyboard (the terminal is
 // handed back while another program runs), platform/signals (a stop signal
 // ends a wait or a pause early; a program waited for is passed the signal).
-// State: IS_FORKED_CHILD.
+// State: IS_FORKED_CHILD; the shared slots of running children.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,9 @@ constexpr int32_t RUN_BAD_FORMAT = 11;
 int32_t TAV_FORK();
 // Waits for child pid and stores its wait status (when status is given); the
 // child's identifier, -1 on failure or when a stop signal ended the wait.
+// With the option TAV_WNOHANG it does not wait: 0 while the child runs.
 int32_t TAV_WAITPID(int32_t pid, int32_t* status, int32_t options);
+constexpr int32_t TAV_WNOHANG = 1;
 // "" when a wait status is a normal end with exit status 0, otherwise why the
 // child failed ("exit status 3", "signal 9 (Killed)").
 std::string WAIT_STATUS_FAILURE(int32_t status);
@@ -45,6 +49,9 @@ std::string WAIT_STATUS_FAILURE(int32_t status);
 // reader never takes more than its own line out of a pipe that several
 // processes share.  Both ends are closed in programs started later.
 bool TAV_ASSIGNPIPE(std::FILE*& reading, std::FILE*& writing);
+// Everything the pipe of a reading end holds now, without waiting for more
+// (the reading end does not wait from then on).
+std::string TAKE_PIPE_CONTENTS(std::FILE* reading);
 
 int32_t GETMAXCHILDREN();  // processors online (2 under the fixed test identity)
 int32_t TAV_GETPID();
@@ -53,6 +60,42 @@ std::string TAV_GETUNIXERRORSTR();  // the text of errno
 // Pauses end early when a stop signal arrives.
 void TAV_MILLIPAUSE(int32_t ms);    // pause while children run
 void TAV_SLEEP(int32_t ms);         // the procedure SLEEP
+
+// ---- For the children of the parallel constructs ----
+
+// The children of parallel constructs running now, counted over this
+// process and every process forked from it after the first call, in memory
+// all of them share and change atomically, so that no process can hold the
+// others up (a child killed half-way leaves no lock behind).  The process
+// that creates a child takes a slot for it and gives it back when it reaps
+// the child; the slot of a child whose parent ended before reaping it is
+// taken back once the child is gone too.  CHILD_COUNT_READY makes the
+// shared memory when there is none yet and says whether there is;
+// TAKE_CHILD_SLOT takes a slot when fewer than limit (at most
+// MOST_CHILD_SLOTS) are held and returns its number, -1 when none is free;
+// NAME_SLOT_HOLDER tells whose it is once the child exists.
+constexpr int32_t MOST_CHILD_SLOTS = 256;
+bool CHILD_COUNT_READY();
+int32_t TAKE_CHILD_SLOT(int32_t limit);
+void NAME_SLOT_HOLDER(int32_t slot, int32_t pid);
+void GIVE_BACK_CHILD_SLOT(int32_t slot);
+int32_t CHILDREN_COUNTED();
+// A descriptor that becomes readable when child pid ends, -1 where the
+// kernel cannot watch a process; close it with CLOSE_DESCRIPTOR.
+int32_t WATCH_CHILD(int32_t pid);
+void CLOSE_DESCRIPTOR(int32_t fd);
+// Pauses until one of the watched children ends or ms milliseconds pass.
+void WAIT_FOR_WATCHED(const std::vector<int32_t>& watches, int32_t ms);
+// A new directory only this user can enter, under $TMPDIR (when absolute) or
+// /tmp; "" on failure, errno telling why.
+std::string MAKE_PRIVATE_DIR();
+// Creates a new file for writing, only if no entry of that name exists (a
+// symbolic link included), readable by this user only, not inherited by
+// programs started later; the descriptor, -1 on failure (errno).
+int32_t CREATE_EXCLUSIVE(const std::string& name);
+// Makes fd the process's standard output (what stdout held is written out
+// first); false on failure.
+bool REDIRECT_STANDARD_OUTPUT(int32_t fd);
 
 // The parameter string as arguments: split at blanks and tabs, a run in
 // double quotes being one argument (quotes removed); nothing else is special.

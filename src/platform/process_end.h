@@ -2,7 +2,8 @@
 // the terminal) register a hook here, and every way out of the process runs
 // the hooks once, newest first, then flushes every stream.
 // Calls: platform/signals (the stop for a signal).
-// State: the hook list and whether the hooks have started running.
+// State: the hook list and whether the hooks have started running; the end
+// of a child of a parallel construct.
 #pragma once
 
 namespace tav {
@@ -20,7 +21,20 @@ void RUN_EXIT_HOOKS();
 bool PROCESS_ENDING();
 
 // RUN_EXIT_HOOKS, then ends the process with the status; the stop for a
-// signal (status 128 + its number) ends by that signal instead.
+// signal (status 128 + its number) ends by that signal instead; in a child
+// that runs a piece of a parallel construct, the child's own end instead.
 [[noreturn]] void END_PROCESS(int status);
+
+// A forked child that runs a piece of a parallel construct ends through end
+// wherever it stops, and never through the exit hooks, which release files
+// and a terminal that belong to the parent.  end does not return.
+using CHILD_END = void (*)(int status);
+void SET_CHILD_END(CHILD_END end);
+
+// The end of a child forked for a piece of a parallel construct: every
+// stream is written out (a failure there makes a zero status 1), and nothing
+// else runs: the exit hooks and the C library's exit handlers release files
+// and a terminal that belong to the parent.
+[[noreturn]] void END_FORKED_CHILD(int status);
 
 }  // namespace tav

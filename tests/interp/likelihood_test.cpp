@@ -2,12 +2,14 @@
 // frequencies, clamping, and the nested LEVEL and LEVELDELTA groups with the
 // per-observation terms and frequencies they leave in the attached arrays.
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "interp/distnodes.h"
 #include "interp/likelihood.h"
 #include "model/model_fixture.h"
+#include "platform/os.h"
 
 namespace tav {
 namespace {
@@ -307,6 +309,30 @@ TEST_F(Likelihood, TraceLinesAtTheDebugLevels) {
             "illik = 0.50000000 Sum(illik) = -0.69314718\n"
             "llik=-0.693147 lik=0.5000000 freq=1.0000000 Sllik=-0.693147\n"
             "DATA\n");
+}
+
+// PDATA evaluates each observation in a child and combines what the
+// children hand back in observation order: the same value as DATA to the
+// last bit, the same per-observation trace, DATA_IDX one past the end.
+TEST_F(Likelihood, ParallelDataCombinesAsDataDoes) {
+  SYM_ENTRY_TYPE* v = COLUMN("v", {0.5, 0.1, 1.0 / 3.0, 2});
+  FREQUENCIES({2, 0, 3, 0.5});
+  const bool parallel = PARALLEL_OS;
+  PARALLEL_OS = true;
+  MAX_CHILDREN = 2;
+  WAIT_ON_CHILD = 5;
+  DEBUG = 8;
+  for (DATF_TYPES form : {DATF_SUMLL, DATF_SUM, DATF_PROD}) {
+    double sequential = 0, in_children = 0;
+    std::string seq_trace = CAPTURED([&] { sequential = RFUNC(DATA_NODE(P_DATA, form, IDENT(v))); });
+    std::string par_trace =
+        CAPTURED([&] { in_children = RFUNC(DATA_NODE(P_PDATA, form, IDENT(v))); });
+    EXPECT_EQ(std::memcmp(&sequential, &in_children, sizeof sequential), 0) << DATF_STR[form];
+    EXPECT_EQ(par_trace, seq_trace) << DATF_STR[form];
+    EXPECT_EQ(DATA_IDX, 5);
+  }
+  DEBUG = 0;
+  PARALLEL_OS = parallel;
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "base/fatal.h"
@@ -123,6 +125,31 @@ TEST_F(NumText, NumericInfinityWhenSymbolsOff) {
   EXPECT_EQ(REALSTRING(IEEE_INF, 22, 4), " 8.98846567431186E+307");
   EXPECT_EQ(REALSTRING(-IEEE_INF, 10, 4), "-8.99E+307");
   EXPECT_EQ(REALSTRING(NaN, 4, 2), "NaN ");
+}
+
+// Every double reads back as itself, bit for bit.
+TEST_F(NumText, ExactRealsReadBackUnchanged) {
+  std::mt19937_64 bits(20240611);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t b = bits();
+    double x;
+    std::memcpy(&x, &b, sizeof x);
+    if (std::isnan(x)) continue;
+    double back = 0;
+    ASSERT_TRUE(READ_EXACT_REAL(EXACTREALSTRING(x), back)) << EXACTREALSTRING(x);
+    ASSERT_EQ(std::memcmp(&x, &back, sizeof x), 0) << EXACTREALSTRING(x);
+  }
+  double x = 0;
+  EXPECT_TRUE(READ_EXACT_REAL(EXACTREALSTRING(-0.0), x));
+  EXPECT_TRUE(std::signbit(x));  // 1 / x must stay -oo
+  EXPECT_TRUE(READ_EXACT_REAL("NaN", x));
+  EXPECT_TRUE(std::isnan(x));
+  EXPECT_TRUE(READ_EXACT_REAL(" -Inf ", x));
+  EXPECT_EQ(x, -IEEE_INF);
+  EXPECT_TRUE(READ_EXACT_REAL(" 3.14159265358979E+000", x));  // the default real text form
+  EXPECT_EQ(x, 3.14159265358979);
+  for (const char* bad : {"", "  ", "1.5x", "abc", "1.5 2", "+"})
+    EXPECT_FALSE(READ_EXACT_REAL(bad, x)) << bad;
 }
 
 TEST_F(NumText, TextsAreCutAt255) {

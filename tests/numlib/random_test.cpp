@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "numlib/math_fixture.h"
@@ -132,6 +133,49 @@ TEST_F(Random, ClockSeedSumsTheTimeOfDay) {
   EXPECT_EQ(CLOCKSEED(), 9 + 2 + 3 + 50);
   unsetenv("SOURCE_DATE_EPOCH");
   unsetenv("TAV_TEST_CLOCK_STEP");
+}
+
+// A piece of a parallel construct draws from a state derived from its
+// parent's and its key: the same state and key always give the same draws,
+// and the parent's state can be put back exactly.
+TEST_F(Random, DerivedStatesRepeatAndTheSavedStateComesBack) {
+  SEED(31);
+  DRAWS(10);
+  const RANDOM_STATE parent = SAVE_RANDOM_STATE();
+  DERIVE_RANDOM_STATE(7);
+  std::vector<double> first = DRAWS(20);
+  RESTORE_RANDOM_STATE(parent);
+  DERIVE_RANDOM_STATE(7);
+  EXPECT_EQ(DRAWS(20), first);
+  RESTORE_RANDOM_STATE(parent);
+  DERIVE_RANDOM_STATE(8);
+  EXPECT_NE(DRAWS(20), first);
+  RESTORE_RANDOM_STATE(parent);
+  std::vector<double> parents_own = DRAWS(5);
+  SEED(31);
+  DRAWS(10);
+  EXPECT_EQ(DRAWS(5), parents_own);
+}
+
+// A seed starts one of only 259,200 streams (the first generator's state
+// modulo M1), so 10,000 pieces seeded from their keys would almost surely
+// share a stream (the birthday bound gives 1 - e^-193).  Derived states set
+// all three generators: 10,000 keys give 10,000 different streams.
+TEST_F(Random, DerivedStreamsDoNotCollide) {
+  SEED(5);
+  const RANDOM_STATE parent = SAVE_RANDOM_STATE();
+  std::set<std::vector<double>> starts;
+  for (uint64_t key = 0; key < 10000; ++key) {
+    RESTORE_RANDOM_STATE(parent);
+    DERIVE_RANDOM_STATE(key);
+    std::vector<double> start = DRAWS(3);
+    for (double x : start) {
+      ASSERT_GE(x, 0.0);
+      ASSERT_LE(x, LARGEST_DRAW);
+    }
+    starts.insert(start);
+  }
+  EXPECT_EQ(starts.size(), 10000u);
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "base/settings.h"
 #include "platform/os.h"
 #include "platform/process.h"
+#include "platform/process_end.h"
 #include "platform_fixture.h"
 
 namespace tav {
@@ -217,6 +221,153 @@ TEST(PlatformFork, FailuresOfChildrenAreNamed) {
   int32_t status = 0;
   ASSERT_EQ(TAV_WAITPID(pid, &status, 0), pid);
   EXPECT_EQ(WAIT_STATUS_FAILURE(status), "signal 15 (Terminated)");
+}
+
+// The slots are shared with every process forked after they were made: a
+// child's slot is the parent's to see, and no more than the limit is ever
+// taken.
+TEST(PlatformChildCount, SharedAcrossForkAndLimited) {
+  ASSERT_TRUE(CHILD_COUNT_READY());
+  const int32_t before = CHILDREN_COUNTED();
+  int told[2], go_on[2];  // child to parent, parent to child
+  ASSERT_EQ(pipe(told), 0);
+  ASSERT_EQ(pipe(go_on), 0);
+  int32_t pid = TAV_FORK();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int32_t slot = TAKE_CHILD_SLOT(before + 1);
+    bool only_one = slot >= 0 && TAKE_CHILD_SLOT(before + 1) < 0;
+    NAME_SLOT_HOLDER(slot, TAV_GETPID());
+    char c = only_one ? 'y' : 'n';
+    if (write(told[1], &c, 1) != 1 || read(go_on[0], &c, 1) != 1) _exit(2);
+    GIVE_BACK_CHILD_SLOT(slot);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(told[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  EXPECT_EQ(CHILDREN_COUNTED(), before + 1);
+  EXPECT_LT(TAKE_CHILD_SLOT(before + 1), 0);  // the child's slot is held
+  ASSERT_EQ(write(go_on[1], "q", 1), 1);
+  int32_t status = -1;
+  ASSERT_EQ(TAV_WAITPID(pid, &status, 0), pid);
+  EXPECT_EQ(WAIT_STATUS_FAILURE(status), "");
+  EXPECT_EQ(CHILDREN_COUNTED(), before);
+  for (int fd : {told[0], told[1], go_on[0], go_on[1]}) close(fd);
+}
+
+// A slot whose holder is gone without giving it back (its parent was killed
+// before reaping it) is taken back when the slots run out.
+TEST(PlatformChildCount, TheSlotOfAVanishedHolderIsTakenBack) {
+  ASSERT_TRUE(CHILD_COUNT_READY());
+  const int32_t before = CHILDREN_COUNTED();
+  int32_t pid = TAV_FORK();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int32_t slot = TAKE_CHILD_SLOT(before + 1);
+    NAME_SLOT_HOLDER(slot, TAV_GETPID());
+    _exit(slot >= 0 ? 0 : 1);  // ends holding the slot
+  }
+  int32_t status = -1;
+  ASSERT_EQ(TAV_WAITPID(pid, &status, 0), pid);
+  EXPECT_EQ(WAIT_STATUS_FAILURE(status), "");
+  EXPECT_EQ(CHILDREN_COUNTED(), before + 1);
+  int32_t slot = TAKE_CHILD_SLOT(before + 1);
+  EXPECT_GE(slot, 0);
+  EXPECT_EQ(CHILDREN_COUNTED(), before + 1);
+  GIVE_BACK_CHILD_SLOT(slot);
+  EXPECT_EQ(CHILDREN_COUNTED(), before);
+}
+
+TEST(PlatformChildCount, AWatchedChildWakesTheWaiterAtItsEnd) {
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  int32_t pid = TAV_FORK();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    char c;
+    close(gate[1]);
+    _exit(read(gate[0], &c, 1) == 0 ? 0 : 1);  // ends when the parent lets go of the gate
+  }
+  close(gate[0]);
+  int32_t watch = WATCH_CHILD(pid);
+  ASSERT_GE(watch, 0);
+  pollfd running{watch, POLLIN, 0};
+  EXPECT_EQ(poll(&running, 1, 0), 0);  // still blocked at the gate
+  close(gate[1]);
+  WAIT_FOR_WATCHED({watch}, 60000);
+  pollfd ended{watch, POLLIN, 0};
+  EXPECT_EQ(poll(&ended, 1, 0), 1);
+  int32_t status = -1;
+  EXPECT_EQ(TAV_WAITPID(pid, &status, TAV_WNOHANG), pid);
+  EXPECT_EQ(WAIT_STATUS_FAILURE(status), "");
+  CLOSE_DESCRIPTOR(watch);
+}
+
+class PlatformChildFiles : public ScratchDir {};
+
+TEST_F(PlatformChildFiles, PrivateDirectoryAndExclusiveFiles) {
+  ScopedEnv tmp("TMPDIR", dir_);
+  std::string private_dir = MAKE_PRIVATE_DIR();
+  ASSERT_EQ(private_dir.rfind(dir_ + "/tav-", 0), 0u) << private_dir;
+  struct stat st {};
+  ASSERT_EQ(stat(private_dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  std::string name = private_dir + "/piece1";
+  int32_t fd = CREATE_EXCLUSIVE(name);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  CLOSE_DESCRIPTOR(fd);
+  // Neither an existing file nor a link planted in advance is opened.
+  EXPECT_EQ(CREATE_EXCLUSIVE(name), -1);
+  EXPECT_EQ(errno, EEXIST);
+  ASSERT_EQ(symlink(Path("target").c_str(), (private_dir + "/piece2").c_str()), 0);
+  EXPECT_EQ(CREATE_EXCLUSIVE(private_dir + "/piece2"), -1);
+  EXPECT_FALSE(std::filesystem::exists(Path("target")));
+  ScopedEnv relative("TMPDIR", "relative/dir");
+  std::string in_tmp = MAKE_PRIVATE_DIR();
+  EXPECT_EQ(in_tmp.rfind("/tmp/tav-", 0), 0u);  // a relative TMPDIR is not used
+  if (!in_tmp.empty()) rmdir(in_tmp.c_str());
+}
+
+// An exit hook that leaves a mark while a test arms it.
+std::string hook_mark;
+void MARK_HOOK_RUN() {
+  if (!hook_mark.empty()) std::ofstream(hook_mark) << "ran";
+}
+
+// A forked child's end writes out its streams but runs no exit hook: the
+// files and the terminal the hooks release are the parent's.
+TEST_F(PlatformChildFiles, AForkedChildEndsWithoutTheExitHooks) {
+  REGISTER_EXIT_HOOK(MARK_HOOK_RUN);
+  hook_mark = Path("hook-ran");
+  std::FILE* f = std::fopen(Path("out").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  int32_t pid = TAV_FORK();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::fputs("buffered in the child", f);
+    END_FORKED_CHILD(0);
+  }
+  std::fclose(f);
+  int32_t status = -1;
+  ASSERT_EQ(TAV_WAITPID(pid, &status, 0), pid);
+  EXPECT_EQ(WAIT_STATUS_FAILURE(status), "");
+  EXPECT_EQ(ReadFile(Path("out")), "buffered in the child");
+  EXPECT_FALSE(std::filesystem::exists(hook_mark));
+  hook_mark.clear();
+  // Output that cannot be written out fails the child.
+  pid = TAV_FORK();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    std::fputs("lost", full);
+    END_FORKED_CHILD(0);
+  }
+  ASSERT_EQ(TAV_WAITPID(pid, &status, 0), pid);
+  EXPECT_EQ(WAIT_STATUS_FAILURE(status), "exit status 1");
 }
 
 TEST(PlatformProcesses, IdentityAndLimits) {
