@@ -225,8 +225,10 @@ void ERASE_CHILD_FILES(const CHILD_LIST& kids, const PID_TYPE& record, bool chec
 void UNREGISTER(CHILD_LIST& kids) { std::erase(OPEN_LISTS, &kids); }
 
 // A construct left by a stop, or open when the process ends: its children
-// are waited for (their work is dropped), their files erased.  Nothing here
-// may stop the run again.
+// are waited for (their work is dropped), a stop signal passed on to them
+// first (one sent to this process alone, as a scheduler sends it, would
+// otherwise leave them running on after it), their files erased.  Nothing
+// here may stop the run again.
 void ABANDON(CHILD_LIST& kids) {
   // A process made by the program's own FORK while the construct was open
   // holds a copy of it: the children, their slots and their files are not
@@ -235,7 +237,7 @@ void ABANDON(CHILD_LIST& kids) {
   for (PID_TYPE* r = kids.HEAD; r != nullptr && own; r = r->NEXT) {
     if (!UNREAPED(*r)) continue;
     int32_t status = -1;
-    TAV_WAITPID(r->PID, &status, 0);
+    REAP_PASSING_STOP(r->PID, &status);
     REAPED_NOW(*r, status);
   }
   while (PID_TYPE* r = kids.HEAD) {

@@ -171,6 +171,16 @@ int32_t TAV_WAITPID(int32_t pid, int32_t* status, int32_t options) {
   return r < 0 ? -1 : static_cast<int32_t>(r);
 }
 
+void REAP_PASSING_STOP(int32_t pid, int32_t* status) {
+  if (STOP_SIGNAL_PENDING()) kill(static_cast<pid_t>(pid), STOP_SIGNAL());
+  int raw = 0;
+  pid_t r = -1;
+  do {
+    r = waitpid(static_cast<pid_t>(pid), &raw, 0);
+  } while (r < 0 && errno == EINTR);
+  if (r > 0 && status != nullptr) *status = raw;
+}
+
 std::string WAIT_STATUS_FAILURE(int32_t status) {
   if (WIFEXITED(status))
     return WEXITSTATUS(status) == 0 ? "" : "exit status " + std::to_string(WEXITSTATUS(status));

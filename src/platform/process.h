@@ -40,6 +40,11 @@ int32_t TAV_FORK();
 // child's identifier, -1 on failure or when a stop signal ended the wait.
 // With the option TAV_WNOHANG it does not wait: 0 while the child runs.
 int32_t TAV_WAITPID(int32_t pid, int32_t* status, int32_t options);
+// Waits for child pid's end, through any signal, and stores its wait status
+// (when status is given); a pending stop signal is passed on to the child
+// first, so that it stops at its next statement instead of running on after
+// its parent has gone (kill and schedulers signal one process, not a group).
+void REAP_PASSING_STOP(int32_t pid, int32_t* status);
 constexpr int32_t TAV_WNOHANG = 1;
 // "" when a wait status is a normal end with exit status 0, otherwise why the
 // child failed ("exit status 3", "signal 9 (Killed)").

@@ -19,9 +19,10 @@ A case is a folder holding:
              content; standard output goes to the file "stdout"
 Every other file or folder is copied into a fresh working directory, where the
 command runs with the signals' default actions, as a shell at a terminal
-starts it.  The moment is a file, never a delay, so the case does not depend
-on the machine's speed; each wait is bounded.  Anything written to standard
-error fails the case.
+starts it, in a process group of its own.  The moment is a file, never a
+delay, so the case does not depend on the machine's speed; each wait is
+bounded.  Anything written to standard error fails the case, and so does any
+process of the run (a child tav forked) still alive once tav has ended.
 """
 
 import os
@@ -52,6 +53,14 @@ def settings(case):
 def default_signal_actions():
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(sig, signal.SIG_DFL)
+
+
+def group_alive(pgid):
+    try:
+        os.killpg(pgid, 0)
+        return True
+    except ProcessLookupError:
+        return False
 
 
 def wait_for(condition, limit):
@@ -113,7 +122,8 @@ def run_once(tav, case, wanted, sig):
                 tempfile.TemporaryFile() as err:
             proc = subprocess.Popen(argv, cwd=work, env=env, stdin=subprocess.PIPE,
                                     stdout=out, stderr=err,
-                                    preexec_fn=default_signal_actions)
+                                    preexec_fn=default_signal_actions,
+                                    process_group=0)
             proc.stdin.write(stdin)
             proc.stdin.flush()
             moment = os.path.join(work, wanted["when"])
@@ -128,6 +138,10 @@ def run_once(tav, case, wanted, sig):
                 print("FAIL: no end within %d s of %s" % (WAIT_LIMIT, sig.name))
                 return 1
             proc.stdin.close()
+            if group_alive(proc.pid):
+                print("--- a process of the run outlived tav")
+                os.killpg(proc.pid, signal.SIGKILL)
+                ok = False
             if proc.returncode != want_status:
                 print("--- return code %d, expected %d (negative: ended by that signal)"
                       % (proc.returncode, want_status))
