@@ -4,7 +4,8 @@
 // program a stop unwinds to the driver as a TAV_STOP, so that the one place
 // that ends the process closes every file and restores the terminal, and so
 // that a test or a fuzz target can drive the library and survive a stop.
-// Calls: platform (the error-position file's name, the exit hooks).
+// Calls: platform (the error-position file's name and creation, the exit
+// hooks, the stack's floors).
 // State: ERR, ISAPP, STOP_UNWINDS.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/process_end.h"
+#include "platform/stack.h"
 
 namespace tav {
 
@@ -55,8 +57,30 @@ extern bool STOP_UNWINDS;
 // error-position file under -af, and stops with EXIT_ERROR.
 [[noreturn]] void STOP_ON_ERROR(const std::string& report);
 
-// Writes the error-position file beside the source when ISAPP is set.
+// The backstop of every recursion that follows the program's nesting (the
+// evaluators, statement lists, walks over expression trees): when only the
+// stack's last reserve is left, a fatal run-time error instead of a
+// segmentation fault.  The parser and user calls stop earlier with their own
+// depth errors.
+[[noreturn]] void NESTED_TOO_DEEPLY_FOR_THE_STACK();
+[[gnu::always_inline]] inline void CHECK_STACK() {
+  if (STACK_EXHAUSTED()) [[unlikely]]
+    NESTED_TOO_DEEPLY_FOR_THE_STACK();
+}
+
+// The fatal report of a run that ran out of memory (the driver catches the
+// failed allocation): "Not enough memory", written without asking for more
+// memory, since the report FATALERROR builds could fail the same way.
+void REPORT_NO_MEMORY();
+
+// Writes the error-position file beside the source when ISAPP is set (never
+// through a symbolic link: a link there is reported on a line of its own and
+// left alone).
 void ERRAPP();
+
+// The message when a file tav derives from another name (plot files, the
+// error-position file) is not written because a symbolic link stands there.
+std::string LINK_REFUSED_MESSAGE(const std::string& name);
 
 // Returns code when it is 0; otherwise a fatal run-time error naming the
 // operation, the file and the operating system's text for the code.

@@ -24,6 +24,9 @@ bool IS_FORKED_CHILD = false;
 
 namespace {
 
+// SIGXFSZ had its default action when tav started.
+bool FILE_SIZE_SIGNAL_WAS_DEFAULT = false;
+
 int32_t START_ERROR_CODE(int err) {
   switch (err) {
     case ENOENT: case ENOTDIR: return RUN_NOT_FOUND;
@@ -68,6 +71,7 @@ int32_t START_AND_WAIT(const std::string& path, const std::vector<std::string>& 
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGQUIT);
+  if (FILE_SIZE_SIGNAL_WAS_DEFAULT) sigaddset(&defaults, SIGXFSZ);
   sigemptyset(&empty);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &empty);
@@ -99,6 +103,14 @@ void PAUSE(int32_t ms) {
 }
 
 }  // namespace
+
+void IGNORE_FILE_SIZE_SIGNAL() {
+  struct sigaction ignore{}, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  if (sigaction(SIGXFSZ, &ignore, &old) == 0 && old.sa_handler == SIG_DFL)
+    FILE_SIZE_SIGNAL_WAS_DEFAULT = true;
+}
 
 int32_t TAV_FORK() {
   std::fflush(nullptr);
