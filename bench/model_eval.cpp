@@ -10,48 +10,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "driver/startup.h"
 #include "model/objective.h"
 #include "model/optim/common.h"
+#include "weibull_data.h"
 
 namespace {
 
 constexpr int ROWS = 100000;
 constexpr int HAND_PASSES = 200;
 
-// The generating model: scale 10, shape 1.5, hazard multiplier exp(0.5 x),
-// x standard normal, censoring uniform on (0, 30).
-constexpr double TRUE_SCALE = 10, TRUE_SHAPE = 1.5, TRUE_B = 0.5, CENSOR_MAX = 30;
-
-struct OBS {
-  double time, status, x;
-};
-
-std::vector<OBS> GENERATE() {
-  std::mt19937_64 rng(20240611);
-  std::normal_distribution<double> normal;
-  std::exponential_distribution<double> expo;
-  std::uniform_real_distribution<double> uniform(0, CENSOR_MAX);
-  std::vector<OBS> data(ROWS);
-  for (OBS& o : data) {
-    o.x = normal(rng);
-    double t = TRUE_SCALE * std::pow(expo(rng) / std::exp(TRUE_B * o.x), 1 / TRUE_SHAPE);
-    double c = uniform(rng);
-    o.time = std::fmin(t, c);
-    o.status = t <= c ? 1 : 0;
-  }
-  return data;
-}
-
-void WRITE_DATA(const std::vector<OBS>& data, const std::string& name) {
-  FILE* f = std::fopen(name.c_str(), "w");
-  for (const OBS& o : data) std::fprintf(f, "%.17g %g %.17g\n", o.time, o.status, o.x);
-  std::fclose(f);
-}
+using bench::OBS;
 
 const char* PROGRAM =
     "TAV\n"
@@ -119,11 +91,11 @@ double HAND_LOGLIK(const std::vector<OBS>& data, double a, double k, double b) {
 }  // namespace
 
 int main() {
-  std::vector<OBS> data = GENERATE();
+  std::vector<OBS> data = bench::GENERATE(ROWS);
   char pattern[] = "/tmp/tav-bench-XXXXXX";
   std::string dir = mkdtemp(pattern);
   std::filesystem::current_path(dir);
-  WRITE_DATA(data, "weibull.txt");
+  bench::WRITE_DATA(data, "weibull.txt");
   std::ofstream("bench.tav") << PROGRAM;
 
   tav::OBJECTIVE = TIMED_FUNC;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/os.h"
@@ -17,6 +18,17 @@ const char* const ERR_TYPE_STR[] = {"Unknown", "math", "run time", "sym table", 
 ERR_TYPE ERR;
 bool ISAPP = false;
 bool STOP_UNWINDS = false;
+
+namespace {
+
+std::vector<EXIT_HOOK>& fatal_report_hooks() {
+  static std::vector<EXIT_HOOK> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void REGISTER_FATAL_REPORT_HOOK(EXIT_HOOK hook) { fatal_report_hooks().push_back(hook); }
 
 [[noreturn]] void TAV_EXIT(int status) {
   if (STOP_UNWINDS) throw TAV_STOP{status};
@@ -69,6 +81,7 @@ std::string SHOW_NUL_BYTES(const std::string& text) {
 }  // namespace
 
 [[noreturn]] void STOP_ON_ERROR(const std::string& report) {
+  for (EXIT_HOOK hook : fatal_report_hooks()) hook();
   std::string text = SHOW_NUL_BYTES(report);
   bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   // Every message goes to standard output; when that cannot be written (a

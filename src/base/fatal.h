@@ -1,9 +1,12 @@
 // The one way a run stops, and the source position every report names.  Every
 // fatal, syntax, usage and internal error writes its report through
-// STOP_ON_ERROR; every stop, normal or not, goes through TAV_EXIT.  In the
-// program a stop unwinds to the driver as a TAV_STOP, so that the one place
-// that ends the process closes every file and restores the terminal, and so
-// that a test or a fuzz target can drive the library and survive a stop.
+// STOP_ON_ERROR; every stop, normal or not, goes through TAV_EXIT, which runs
+// the exit hooks (files flushed and closed, the terminal given back) and ends
+// the process.  A harness that drives the library in its own process (a fuzz
+// target, a test) sets STOP_UNWINDS: the stop then unwinds to it as a
+// TAV_STOP.  The program itself does not unwind: its parse trees are
+// permanent and half-built nodes are held only by the frames a stop would
+// unwind, so unwinding gains nothing at the end of the process.
 // Calls: platform (the error-position file's name and creation, the exit
 // hooks, the stack's floors).
 // State: ERR, ISAPP, STOP_UNWINDS.
@@ -43,9 +46,8 @@ struct TAV_STOP {
   int STATUS;
 };
 
-// Whether a stop unwinds to the caller that set it (TRUE from the driver's
-// start of a run and in fuzz targets) or ends the process at once (the
-// default, which death tests rely on).
+// Whether a stop unwinds to the harness that set it or ends the process at
+// once (the default: the program, and the death tests).
 extern bool STOP_UNWINDS;
 
 // Prints the two-line report, writes the .erk file under -af, and stops with
@@ -85,6 +87,11 @@ std::string LINK_REFUSED_MESSAGE(const std::string& name);
 // Returns code when it is 0; otherwise a fatal run-time error naming the
 // operation, the file and the operating system's text for the code.
 int32_t IOERRCHECK(int32_t code, const std::string& what, const std::string& name);
+// A hook that runs before an error report is written: a module that draws a
+// transient line on the terminal erases it so the report starts on a clean
+// line.
+void REGISTER_FATAL_REPORT_HOOK(EXIT_HOOK hook);
+
 // IOERRCHECK's error for a code known to be non-zero.
 [[noreturn]] void IOERROR(int32_t code, const std::string& what, const std::string& name);
 

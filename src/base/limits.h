@@ -44,9 +44,14 @@ constexpr int32_t MAX_LINES_PER_OBS = 65535;
 // Most free parameters one model run may fit.
 constexpr int32_t MAX_PARAMS = 6000;
 
-// Most trapezoid stages of one Simpson integration: stage n evaluates
-// 2^(n-2) new points, which must stay a 32-bit count.
-constexpr int32_t MAX_SIMPSON_STAGES = 30;
+// Most stages of one Simpson or Romberg integration (stage n has 2^(n-1) + 1
+// points): a body that will not converge, such as one singular at an end,
+// costs about a million evaluations, not minutes.
+constexpr int32_t MAX_INTEGRATION_STAGES = 20;
+// First stage whose change is trusted as converged (17 points): earlier
+// stages can all fall on zeros of a body that is not zero, as x^2 (1 - x^2)
+// on (-1, 1) does at 2, 3 and 5 points.
+constexpr int32_t FIRST_TESTED_STAGE = 5;
 
 }  // namespace tav
 

@@ -37,6 +37,13 @@ double C3(double t, const double* p, double h) { return F(t, p[0], p[1], p[2], h
 template <double (*F)(double, double, double, double, double, double, double)>
 double C5(double t, const double* p, double h) { return F(t, p[0], p[1], p[2], p[3], p[4], h); }
 
+// Log-space forms: ln f or ln S, true where the law's form applies.
+using DF_LNFN = bool (*)(double t, const double* p, double h, double& ln);
+template <bool (*F)(double, double, double, double&)>
+bool L1(double t, const double* p, double h, double& ln) { return F(t, p[0], h, ln); }
+template <bool (*F)(double, double, double, double, double&)>
+bool L2(double t, const double* p, double h, double& ln) { return F(t, p[0], p[1], h, ln); }
+
 // Quantiles by number of parameters.
 template <double (*F)(double)>
 double Q0(double q, const double*) { return F(q); }
@@ -73,6 +80,8 @@ struct DF_FORMULA_REC {
   DF_FN PDF;  // null for the special-purpose laws
   DF_FN SDF;
   DF_QFN Q;   // null where the quantile is solved numerically
+  DF_LNFN LN_PDF = nullptr;  // ln f without forming f, where the law has such a form
+  DF_LNFN LN_SDF = nullptr;  // ln S likewise
 };
 
 constexpr DF_QFN NO_Q = nullptr;
@@ -95,19 +104,23 @@ constexpr DF_FORMULA_REC DF_FORMULAS[DF_END] = {
     {DF_COMPOUNDEXTREME,   C3<COMPOUNDEXTREME_PDF>,        C3<COMPOUNDEXTREME_SDF>,        NO_Q},
     {DF_DANIELS,           C0<DANIELS_PDF>,                C0<DANIELS_SDF>,                Q0<DANIELS_Q>},
     {DF_DISK,              C2<DISK_PDF>,                   C2<DISK_SDF>,                   NO_Q},
-    {DF_EXPO,              C1<EXPONENTIAL_PDF>,            C1<EXPONENTIAL_SDF>,            Q1<EXPONENTIAL_Q>},
+    {DF_EXPO,              C1<EXPONENTIAL_PDF>,            C1<EXPONENTIAL_SDF>,            Q1<EXPONENTIAL_Q>,
+                           L1<EXPONENTIAL_LN_PDF>,         L1<EXPONENTIAL_LN_SDF>},
     {DF_F,                 C2<F_PDF>,                      C2<F_SDF>,                      Q2<F_Q>},
     {DF_FAILED,            nullptr,                        nullptr,                        NO_Q},
     {DF_FDEPLETE,          nullptr,                        nullptr,                        NO_Q},
     {DF_FL2PT,             C3<FL2PT_PDF>,                  C3<FL2PT_SDF>,                  NO_Q},
     {DF_FOLDEDNORMAL,      C2<FOLDEDNORMAL_PDF>,           C2<FOLDEDNORMAL_SDF>,           NO_Q},
-    {DF_GAMMA,             C2<GAMMA_PDF>,                  C2<GAMMA_SDF>,                  Q2<GAMMA_Q>},
+    {DF_GAMMA,             C2<GAMMA_PDF>,                  C2<GAMMA_SDF>,                  Q2<GAMMA_Q>,
+                           L2<GAMMA_LN_PDF>,               nullptr},
     {DF_GAMMAFRAIL,        C2<GAMMAFRAIL_PDF>,             C2<GAMMAFRAIL_SDF>,             NO_Q},
-    {DF_GAUSSIAN,          C2<NORMAL_PDF>,                 C2<NORMAL_SDF>,                 Q2<NORMAL_Q>},
+    {DF_GAUSSIAN,          C2<NORMAL_PDF>,                 C2<NORMAL_SDF>,                 Q2<NORMAL_Q>,
+                           L2<NORMAL_LN_PDF>,              nullptr},
     {DF_GENGAMMA,          C3<GENGAMMA_PDF>,               C3<GENGAMMA_SDF>,               Q3<GENGAMMA_Q>},
     {DF_GENGUMBEL,         C3<GENGUMBEL_PDF>,              C3<GENGUMBEL_SDF>,              Q3<GENGUMBEL_Q>},
     {DF_GEOMETRIC,         D1<GEOMETRIC_PDF>,              D1<GEOMETRIC_SDF>,              NO_Q},
-    {DF_GOMPERTZ,          C2<GOMPERTZ_PDF>,               C2<GOMPERTZ_SDF>,               Q2<GOMPERTZ_Q>},
+    {DF_GOMPERTZ,          C2<GOMPERTZ_PDF>,               C2<GOMPERTZ_SDF>,               Q2<GOMPERTZ_Q>,
+                           L2<GOMPERTZ_LN_PDF>,            L2<GOMPERTZ_LN_SDF>},
     {DF_GUMBEL,            C2<LARGEEXTREME1_PDF>,          C2<LARGEEXTREME1_SDF>,          Q2<LARGEEXTREME1_Q>},
     {DF_HORSESHOE,         C3<HORSESHOE_PDF>,              C3<HORSESHOE_SDF>,              Q3<HORSESHOE_Q>},
     {DF_HYPERBOLICSECANT,  C2<HYPERBOLICSECANT_PDF>,       C2<HYPERBOLICSECANT_SDF>,       Q2<HYPERBOLICSECANT_Q>},
@@ -126,9 +139,12 @@ constexpr DF_FORMULA_REC DF_FORMULAS[DF_END] = {
     {DF_LINEARHAZ,         C2<LINEARHAZ_PDF>,              C2<LINEARHAZ_SDF>,              NO_Q},
     {DF_LNGAMMA,           C3<LNGAMMA_PDF>,                C3<LNGAMMA_SDF>,                NO_Q},
     {DF_LNLOGISTIC,        C3<LNLOGISTIC_PDF>,             C3<LNLOGISTIC_SDF>,             Q3<LNLOGISTIC_Q>},
-    {DF_LNNORMAL,          C2<LOGNORMAL_PDF>,              C2<LOGNORMAL_SDF>,              Q2<LOGNORMAL_Q>},
-    {DF_LOGISTIC,          C2<LOGISTIC_PDF>,               C2<LOGISTIC_SDF>,               Q2<LOGISTIC_Q>},
-    {DF_LOGNORMAL,         C2<LOGNORMAL_PDF>,              C2<LOGNORMAL_SDF>,              Q2<LOGNORMAL_Q>},
+    {DF_LNNORMAL,          C2<LOGNORMAL_PDF>,              C2<LOGNORMAL_SDF>,              Q2<LOGNORMAL_Q>,
+                           L2<LOGNORMAL_LN_PDF>,           nullptr},
+    {DF_LOGISTIC,          C2<LOGISTIC_PDF>,               C2<LOGISTIC_SDF>,               Q2<LOGISTIC_Q>,
+                           L2<LOGISTIC_LN_PDF>,            L2<LOGISTIC_LN_SDF>},
+    {DF_LOGNORMAL,         C2<LOGNORMAL_PDF>,              C2<LOGNORMAL_SDF>,              Q2<LOGNORMAL_Q>,
+                           L2<LOGNORMAL_LN_PDF>,           nullptr},
     {DF_LOGSERIES_,        D1<LOGSERIES_PDF>,              D1<LOGSERIES_SDF>,              NO_Q},
     {DF_LOWMAX,            C3<LOWMAX_PDF>,                 C3<LOWMAX_SDF>,                 Q3<LOWMAX_Q>},
     {DF_MAKEHAM,           C3<MAKEHAM_PDF>,                C3<MAKEHAM_SDF>,                NO_Q},
@@ -136,7 +152,8 @@ constexpr DF_FORMULA_REC DF_FORMULAS[DF_END] = {
     {DF_MIXMAKEHAM,        C5<MIXMAKEHAM_PDF>,             C5<MIXMAKEHAM_SDF>,             NO_Q},
     {DF_NEGBINOMIAL,       DPN<NEGBINOMIAL_PDF>,           DPN<NEGBINOMIAL_SDF>,           NO_Q},
     {DF_NEGHYPERGEOMETRIC, DPMN<NEGHYPERGEOMETRIC_PDF>,    DPMN<NEGHYPERGEOMETRIC_SDF>,    NO_Q},
-    {DF_NORMAL,            C2<NORMAL_PDF>,                 C2<NORMAL_SDF>,                 Q2<NORMAL_Q>},
+    {DF_NORMAL,            C2<NORMAL_PDF>,                 C2<NORMAL_SDF>,                 Q2<NORMAL_Q>,
+                           L2<NORMAL_LN_PDF>,              nullptr},
     {DF_PARETO,            C2<PARETO_PDF>,                 C2<PARETO_SDF>,                 Q2<PARETO_Q>},
     {DF_PASCAL,            DPN<NEGBINOMIAL_PDF>,           DPN<NEGBINOMIAL_SDF>,           NO_Q},
     {DF_POISSON,           D1<POISSON_PDF>,                D1<POISSON_SDF>,                NO_Q},
@@ -162,7 +179,8 @@ constexpr DF_FORMULA_REC DF_FORMULAS[DF_END] = {
     {DF_THOMAS,            D2<THOMAS_PDF>,                 D2<THOMAS_SDF>,                 NO_Q},
     {DF_UNIFORM,           C2<UNIFORM_PDF>,                C2<UNIFORM_SDF>,                Q2<UNIFORM_Q>},
     {DF_VONMISES,          C2<VONMISES_PDF>,               C2<VONMISES_SDF>,               NO_Q},
-    {DF_WEIBULL,           C2<WEIBULL_PDF>,                C2<WEIBULL_SDF>,                Q2<WEIBULL_Q>},
+    {DF_WEIBULL,           C2<WEIBULL_PDF>,                C2<WEIBULL_SDF>,                Q2<WEIBULL_Q>,
+                           L2<WEIBULL_LN_PDF>,             L2<WEIBULL_LN_SDF>},
     {DF_ZIPF,              D1<ZIPF_PDF>,                   D1<ZIPF_SDF>,                   NO_Q},
 };
 // clang-format on
@@ -259,19 +277,9 @@ double FOUR_TIME_POINT(bool discrete, DF_TYPE df, double tmin, double tmax, int 
 
 // ---------------------------------------------------------------- interfaces
 
-bool IS_SPECIAL_DF(DF_TYPE df) {
-  switch (df) {
-    case DF_ATRESIA:
-    case DF_BIVNORMAL:
-    case DF_FDEPLETE:
-    case DF_FAILED:
-    case DF_IMMUNE:
-    case DF_STERILE:
-      return true;
-    default:
-      return false;
-  }
-}
+// A special-purpose law is one without a density in the table: its
+// likelihood has a route of its own.
+bool IS_SPECIAL_DF(DF_TYPE df) { return df != DF_UNDEF && DF_FORMULAS[df].PDF == nullptr; }
 
 double STD_PDF(DF_TYPE df, double t, const double* p, double h) {
   DF_FN f = DF_FORMULAS[df].PDF;
@@ -313,15 +321,8 @@ bool LN_LIK_4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1, do
   if (t1 < tmin || t1 > tmax || ISANINF(t1)) return false;
   bool exact = ntimes < 2 || t2 == t1;
   if (!exact && !ISINF(t2)) return false;
-  switch (df) {
-    case DF_EXPO:
-      return exact ? EXPONENTIAL_LN_PDF(t1, p[0], h, ln) : EXPONENTIAL_LN_SDF(t1, p[0], h, ln);
-    case DF_WEIBULL:
-      return exact ? WEIBULL_LN_PDF(t1, p[0], p[1], h, ln)
-                   : WEIBULL_LN_SDF(t1, p[0], p[1], h, ln);
-    default:
-      return false;
-  }
+  DF_LNFN form = exact ? DF_FORMULAS[df].LN_PDF : DF_FORMULAS[df].LN_SDF;
+  return form != nullptr && form(t1, p, h, ln);
 }
 
 double DF_LIKELIHOOD(DF_TYPE df, int ntimes, const double* t, const double* p, double h) {

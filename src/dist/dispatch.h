@@ -46,10 +46,12 @@ double LIK_DISC4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1,
                     double t3, double t4, const double* p, double h);
 
 // The natural log of LIK_4TNP's value, taken without forming that value,
-// where the law has a log form exact in meaning for the observation (an
-// exponential or Weibull density or survival under a hazard multiplier, see
-// rules.h); false elsewhere.  Where it holds, it differs from the log of
-// LIK_4TNP's value by rounding alone.
+// where the law's row has a log form for the observation (an exact time or
+// one censored to +oo, without truncation: the exponential and Weibull with
+// or without a hazard multiplier, the normal, log-normal, logistic, gamma
+// and Gompertz without one); false elsewhere.  Where it holds, it differs
+// from the log of LIK_4TNP's value by rounding alone, or stays exact where
+// that value underflows.
 bool LN_LIK_4TNP(DF_TYPE df, double tmin, double tmax, int ntimes, double t1, double t2,
                  const double* p, double h, double& ln);
 

@@ -74,6 +74,18 @@ bool EXPONENTIAL_LN_PDF(double t, double a, double h, double& ln);
 bool EXPONENTIAL_LN_SDF(double t, double a, double h, double& ln);
 bool WEIBULL_LN_PDF(double t, double a, double b, double h, double& ln);
 bool WEIBULL_LN_SDF(double t, double a, double b, double h, double& ln);
+// ln f (and ln S where it saves work) of other common laws without a hazard
+// multiplier (h = 1 only), inside the ranges where the formulas above give
+// a positive value by the same expression; false elsewhere, so the formulas'
+// own cut-offs (the normal density's 0 beyond 8 standard units, the
+// logistic's beyond 400) keep their meaning.
+bool NORMAL_LN_PDF(double t, double a, double b, double h, double& ln);
+bool LOGNORMAL_LN_PDF(double t, double a, double b, double h, double& ln);
+bool LOGISTIC_LN_PDF(double t, double a, double b, double h, double& ln);
+bool LOGISTIC_LN_SDF(double t, double a, double b, double h, double& ln);
+bool GAMMA_LN_PDF(double t, double rate, double c, double h, double& ln);
+bool GOMPERTZ_LN_PDF(double t, double a1, double b1, double h, double& ln);
+bool GOMPERTZ_LN_SDF(double t, double a1, double b1, double h, double& ln);
 
 double GAMMA_PDF(double t, double rate, double c, double h);
 double GAMMA_SDF(double t, double rate, double c, double h);

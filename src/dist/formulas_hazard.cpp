@@ -35,6 +35,22 @@ double GOMPERTZ_SDF(double t, double a1, double b1, double h) {
   return SDF((g - floor_mass) / (1 - floor_mass), h);
 }
 
+// Without renormalization (b1 >= 0), ln S = -a1 (e^(b1 t) - 1)/b1 (-a1 t
+// when b1 = 0) and ln f = ln a1 + b1 t + ln S.
+bool GOMPERTZ_LN_SDF(double t, double a1, double b1, double h, double& ln) {
+  if (h != 1 || !(t > 0 && t < INFPATTERN && b1 >= 0 && b1 < INFPATTERN && a1 > 0 && a1 < INFPATTERN))
+    return false;
+  ln = b1 == 0 ? -a1 * t : -std::expm1(b1 * t) * a1 / b1;
+  return std::isfinite(ln);
+}
+
+bool GOMPERTZ_LN_PDF(double t, double a1, double b1, double h, double& ln) {
+  double ln_s;
+  if (!GOMPERTZ_LN_SDF(t, a1, b1, h, ln_s)) return false;
+  ln = std::log(a1) + (b1 == 0 ? ln_s : b1 * t + ln_s);
+  return std::isfinite(ln);
+}
+
 double GOMPERTZ_Q(double q, double a1, double b1) {
   if (q == 1) return NUMERICINFIN;
   if (b1 == 0) return -std::log1p(-q) / a1;

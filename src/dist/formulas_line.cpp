@@ -29,6 +29,14 @@ double NORMAL_SDF(double t, double a, double b, double h) {
 
 double NORMAL_Q(double q, double a, double b) { return a + b * INV_NORMAL(q); }
 
+bool NORMAL_LN_PDF(double t, double a, double b, double h, double& ln) {
+  if (h != 1 || !(b > 0 && b < INFPATTERN)) return false;
+  double z = (t - a) / b;
+  if (!(std::fabs(z) <= 8)) return false;
+  ln = -0.5 * z * z - std::log(b * SQRT_2PI);  // no exponential, no log of it
+  return true;
+}
+
 // ---- LOGISTIC (a location, b scale)
 
 // The density is symmetric in z; written with e^-|z| it never overflows.
@@ -47,6 +55,24 @@ double LOGISTIC_SDF(double t, double a, double b, double h) {
   if (z < -400) return SDF(1, h);
   if (z > 400) return SDF(0, h);
   return SDF(1 / (std::exp(z) + 1), h);
+}
+
+// ln f = -|z| - ln b - 2 ln(1 + e^(-|z|)) and ln S = -ln(1 + e^z), the
+// logs of the forms above (one logarithm of a sum near 1 taken accurately).
+bool LOGISTIC_LN_PDF(double t, double a, double b, double h, double& ln) {
+  if (h != 1 || !(b > 0 && b < INFPATTERN)) return false;
+  double z = (t - a) / b;
+  if (!(std::fabs(z) <= 400)) return false;
+  ln = -std::fabs(z) - std::log(b) - 2 * std::log1p(std::exp(-std::fabs(z)));
+  return true;
+}
+
+bool LOGISTIC_LN_SDF(double t, double a, double b, double h, double& ln) {
+  if (h != 1 || !(b > 0 && b < INFPATTERN)) return false;
+  double z = (t - a) / b;
+  if (!(std::fabs(z) <= 400)) return false;
+  ln = -std::log1p(std::exp(z));
+  return true;
 }
 
 double LOGISTIC_Q(double q, double a, double b) {

@@ -44,10 +44,21 @@ double EXPONENTIAL_SDF(double t, double a, double h) {
 double EXPONENTIAL_Q(double q, double a) { return -std::log1p(-q) / a; }
 
 bool EXPONENTIAL_LN_PDF(double t, double a, double h, double& ln) {
+  if (h == 1) {
+    // ln(a e^(-a t)) = ln a - a t: no exponential, and no underflow far out.
+    if (!(t >= 0 && a > 0 && a < INFPATTERN)) return false;
+    ln = std::log(a) - a * t;
+    return std::isfinite(ln);
+  }
   return t >= 0 && LN_PH_DENSITY_OF_EXP(a, a * t, h, ln);
 }
 
 bool EXPONENTIAL_LN_SDF(double t, double a, double h, double& ln) {
+  if (h == 1) {
+    if (!(t > 0 && a > 0 && a < INFPATTERN)) return false;
+    ln = -(a * t);
+    return std::isfinite(ln);
+  }
   return t > 0 && LN_SDF_OF_EXP(a * t, h, ln);
 }
 
@@ -86,14 +97,30 @@ double WEIBULL_Q(double q, double a, double b) {
 
 bool WEIBULL_LN_PDF(double t, double a, double b, double h, double& ln) {
   POSITIVE_BASE x{t / a};
-  if (!(t > 0 && POSITIVE_BASE::APPLIES(x.X, b) && h != 1)) return false;
+  if (!(t > 0 && POSITIVE_BASE::APPLIES(x.X, b))) return false;
+  if (h == 1) {
+    // ln f = ln(b/a) + (b - 1) ln(t/a) - (t/a)^b: one logarithm and one
+    // power where the density and its log take three exponentials and two
+    // logarithms; exact far into the tail, where f underflows.
+    double z = x.POW(b);
+    double ln_x = std::isnan(x.LN_X) ? std::log(x.X) : x.LN_X;
+    double g = b / a;
+    if (!(g > 0 && g < INFPATTERN)) return false;
+    ln = std::log(g) + (b - 1) * ln_x - z;
+    return std::isfinite(ln);
+  }
   double z = x.POW(b);
   return LN_PH_DENSITY_OF_EXP(z / x.X * b / a, z, h, ln);
 }
 
 bool WEIBULL_LN_SDF(double t, double a, double b, double h, double& ln) {
   POSITIVE_BASE x{t / a};
-  return t >= 0 && POSITIVE_BASE::APPLIES(x.X, b) && LN_SDF_OF_EXP(x.POW(b), h, ln);
+  if (!(t >= 0 && POSITIVE_BASE::APPLIES(x.X, b))) return false;
+  if (h == 1) {
+    ln = -x.POW(b);  // ln e^(-(t/a)^b)
+    return std::isfinite(ln);
+  }
+  return LN_SDF_OF_EXP(x.POW(b), h, ln);
 }
 
 // ---- GAMMA (h rate, c shape)
@@ -101,6 +128,15 @@ bool WEIBULL_LN_SDF(double t, double a, double b, double h, double& ln) {
 double GAMMA_PDF(double t, double rate, double c, double h) {
   double f = t < 0 ? 0 : power_density(t, c, c * std::log(rate) - rate * t - LNGAMMA(c));
   return PH_DENSITY(f, h, [=](double g) { return GAMMA_SDF(t, rate, c, g); });
+}
+
+// ln f = c ln(rate) - rate t - ln Gamma(c) + (c - 1) ln t: the exponent
+// power_density takes, without the exponential and its logarithm.
+bool GAMMA_LN_PDF(double t, double rate, double c, double h, double& ln) {
+  if (h != 1 || !(t > 0 && t < INFPATTERN && rate > 0 && rate < INFPATTERN && c > 0 && c < INFPATTERN))
+    return false;
+  ln = (c - 1) * std::log(t) + (c * std::log(rate) - rate * t - LNGAMMA(c));
+  return std::isfinite(ln);
 }
 
 double GAMMA_SDF(double t, double rate, double c, double h) {
@@ -124,6 +160,14 @@ double LOGNORMAL_SDF(double t, double a, double b, double h) {
 }
 
 double LOGNORMAL_Q(double q, double a, double b) { return std::exp(a + b * INV_NORMAL(q)); }
+
+bool LOGNORMAL_LN_PDF(double t, double a, double b, double h, double& ln) {
+  if (!(t > 0 && t < INFPATTERN)) return false;
+  double lt = std::log(t);
+  if (!NORMAL_LN_PDF(lt, a, b, h, ln)) return false;
+  ln -= lt;  // f(t) = phi((ln t - a)/b) / (b t)
+  return true;
+}
 
 // ---- ALPHA (a, b)
 

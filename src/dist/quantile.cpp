@@ -12,6 +12,7 @@
 #include "base/fatal.h"
 #include "dist/dispatch.h"
 #include "dist/formulas.h"
+#include "numlib/brent_root.h"
 
 namespace tav {
 
@@ -84,58 +85,15 @@ double SOLVEQUANTILE(double targetp, double left, double right, DF_TYPE df, cons
     b += std::ldexp(1.0, k);
     fb = g(b);
   }
-  // Brent's zero finder: c is the far end of the bracket around b.
-  double c = a, fc = fa;
-  double d = b - a, e = d;
+  BRENT_ROOT root(a, fa, b, fb);
   for (int32_t iter = 0; iter < maxiter; ++iter) {
-    if ((fb > 0 && fc > 0) || (fb < 0 && fc < 0)) {
-      c = a;
-      fc = fa;
-      d = e = b - a;
-    }
-    if (std::fabs(fc) < std::fabs(fb)) {
-      a = b;
-      b = c;
-      c = a;
-      fa = fb;
-      fb = fc;
-      fc = fa;
-    }
-    double tol1 = 2 * MACHINEEPSILON * std::fabs(b) + 0.5 * tol;
-    double m = 0.5 * (c - b);
-    if (std::fabs(m) <= tol1 || fb == 0) return b;
-    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
-      double s = fb / fa;
-      double p, q;
-      if (a == c) {
-        p = 2 * m * s;
-        q = 1 - s;
-      } else {
-        double qa = fa / fc;
-        double r = fb / fc;
-        p = s * (2 * m * qa * (qa - r) - (b - a) * (r - 1));
-        q = (qa - 1) * (r - 1) * (s - 1);
-      }
-      if (p > 0) q = -q;
-      p = std::fabs(p);
-      if (2 * p < MIN(3 * m * q - std::fabs(tol1 * q), std::fabs(e * q))) {
-        e = d;
-        d = p / q;
-      } else {
-        d = m;
-        e = d;
-      }
-    } else {
-      d = m;
-      e = d;
-    }
-    a = b;
-    fa = fb;
-    b += std::fabs(d) > tol1 ? d : RSIGN(tol1, m);
-    fb = g(b);
+    root.ARRANGE();
+    if (root.CONVERGED(tol)) return root.B;
+    double x = root.NEXT();
+    root.TAKE(x, g(x));
   }
   std::fputs("Warning: solvequantile reached max iterations\n", stdout);
-  return b;
+  return root.B;
 }
 
 double DF_QUANTILE(DF_TYPE df, const QUANTILE_ARGS& args) {

@@ -41,19 +41,26 @@ void set_debug_level(const std::string& text) {
   if (VERBOSE) std::printf("Debug level = %d\n", DEBUG);
 }
 
+// A topic that has no help is a usage error: scripts see the failure.
 [[noreturn]] void help_and_stop(int32_t first, bool search_within_words) {
+  bool all_found = true;
   if (first > process_argument_count()) {
     KEYWORD_HELP("", search_within_words);
   } else {
     for (int32_t k = first; k <= process_argument_count(); ++k)
-      KEYWORD_HELP(ARGV[k], search_within_words);
+      all_found = KEYWORD_HELP(ARGV[k], search_within_words) && all_found;
   }
-  TAV_EXIT(EXIT_NORMAL);
+  TAV_EXIT(all_found ? EXIT_NORMAL : EXIT_ERROR);
 }
 
 [[noreturn]] void number_reports_and_stop(int32_t first) {
   int32_t last = std::max(first, process_argument_count());
   for (int32_t k = first; k <= last; ++k) std::printf("%s\n", NUMBER_REPORT(argument(k)).c_str());
+  TAV_EXIT(EXIT_NORMAL);
+}
+
+[[noreturn]] void usage_and_stop() {
+  PRINT_USAGE_TEXT();
   TAV_EXIT(EXIT_NORMAL);
 }
 
@@ -117,11 +124,8 @@ std::string HEADER_LINE() {
          PADINT(now.SECOND, 2, '0') + " " + COPYRIGHT_TEXT;
 }
 
-[[noreturn]] void USAGE(const std::string& message) {
+std::string USAGE_TEXT() {
   static const char* const lines[] = {
-      "",
-      nullptr,  // the message
-      "",
       "Usage: tav -v -p -i -I <path> -Sr -Sw -b -t -d<X> tavfile args",
       "  -v        iteration histories and other messages are written to the screen",
       "  -q        quiet--don't print header",
@@ -146,9 +150,15 @@ std::string HEADER_LINE() {
       "Usage: tav -pn n1 n2 . . . .",
       "  parses n's and returns values and type",
   };
-  std::string report;
-  for (const char* line : lines) report += (line == nullptr ? "Error: " + message : line) + std::string("\n");
-  STOP_ON_ERROR(report);
+  std::string text;
+  for (const char* line : lines) text += line + std::string("\n");
+  return text;
+}
+
+void PRINT_USAGE_TEXT() { std::fputs(USAGE_TEXT().c_str(), stdout); }
+
+[[noreturn]] void USAGE(const std::string& message) {
+  STOP_ON_ERROR("\nError: " + message + "\n\n" + USAGE_TEXT());
 }
 
 void DO_COMMANDLINE() {
@@ -217,8 +227,10 @@ void DO_COMMANDLINE() {
     } else if (a == "-i") {
       SET_INTERNAL_S("TAVFILE", "", SPECIAL_BIT(SP_STATIC));
       ++i;
-    } else if (a == "-vx") {
+    } else if (a == "-vx" || a == "--version") {
       version_and_stop();
+    } else if (a == "--help") {
+      usage_and_stop();
     } else if (a == "-pn") {
       number_reports_and_stop(i + 1);
     } else if (a == "-e" || a == "-ex") {

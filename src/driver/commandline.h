@@ -16,6 +16,9 @@ void DO_COMMANDLINE();
 
 // Prints the usage text with the message and stops with EXIT_ERROR.
 [[noreturn]] void USAGE(const std::string& message);
+// The usage text alone, from its first "Usage:" line (what --help prints
+// before it stops with EXIT_NORMAL).
+void PRINT_USAGE_TEXT();
 
 // The -pn report of one argument.
 std::string NUMBER_REPORT(const std::string& text);

@@ -70,10 +70,9 @@ void OPEN_INITIAL_OUTFILE() { DO_OPEN_OUTFILE(GET_INTERNAL_S("OUTFILENAME"), tru
 void COMMANDLINEPARSER(bool as_statements) { PARSE_COMMANDLINE_SOURCE(as_statements); }
 
 int TAV_MAIN(int argc, char** argv) {
-  // Every stop from here on unwinds to the end of this function, the one
-  // place the process ends: the exit hooks close every file and give the
-  // terminal back whichever way the run ended.
-  STOP_UNWINDS = true;
+  // A stop ends the process where it happens, through the exit hooks; a
+  // harness that drives tav in its own process (a fuzz target) sets
+  // STOP_UNWINDS and the stop comes back here instead.
   int status = EXIT_NORMAL;
   try {
     ERR = ERR_TYPE{};

@@ -56,10 +56,20 @@ bool FILL_DATA_SOURCE(DATA_SOURCE& src) {
 }
 
 void SKIP_DATA_LINE(DATA_SOURCE& src) {
+  src.GAP = GAP_LINE_START;
   for (int c; (c = PEEK_DATA(src)) != END_OF_DATA;) {
     TAKE_DATA(src);
     if (c == '\n') return;
   }
+}
+
+int32_t DATA_LINE_NUMBER(const DATA_SOURCE& src) {
+  bool ended = src.POS == src.LEN && (src.FP == nullptr || std::feof(src.FP));
+  return src.LINES_TAKEN + (ended && src.AFTER_LINE_END ? 0 : 1);
+}
+
+std::string AT_DATA_LINE(const DATA_SOURCE& src, int32_t line) {
+  return ", at line " + std::to_string(line) + " of " + src.NAME;
 }
 
 DELIMITER_SET MAKE_DELIMITER_SET(std::string_view delimiters) {
@@ -74,28 +84,46 @@ void TESTEOF(DATA_SOURCE& src, const FIELD_POSITION& at) {
   FATALERROR(E_DAT, "Unexpected end of file " + src.NAME + " reading observation " +
                         std::to_string(at.OBS) + ", line " + std::to_string(at.LINENO) + " of " +
                         std::to_string(at.LINESPEROBS) + ", field " + std::to_string(at.FIELD) +
-                        " of " + std::to_string(at.FIELDCOUNT));
+                        " of " + std::to_string(at.FIELDCOUNT) +
+                        AT_DATA_LINE(src, DATA_LINE_NUMBER(src)));
 }
 
-void GET_DATA_TOKEN(DATA_SOURCE& src, const DELIMITER_SET& delimit, const FIELD_POSITION& at,
+bool GET_DATA_TOKEN(DATA_SOURCE& src, const DELIMITER_SET& delimit, const FIELD_POSITION& at,
                     FIELD_TEXT* text) {
-  if (text != nullptr) text->LEN = 0;
+  if (text != nullptr) {
+    text->LEN = 0;
+    text->FILE_LINE = DATA_LINE_NUMBER(src);
+  }
   int c;
   for (;;) {
-    TESTEOF(src, at);
     c = PEEK_DATA(src);
-    if (c == '\n') return;
+    // A delimiter that ends the line leaves one more field there, empty.
+    if ((c == '\n' || c == END_OF_DATA) && src.GAP == GAP_CLOSED) {
+      src.GAP = GAP_OPEN;
+      return true;
+    }
+    TESTEOF(src, at);
+    if (c == '\n') return false;
     if (!delimit[static_cast<size_t>(c)]) break;
     TAKE_DATA(src);
+    if (c == ' ') continue;
+    // A closing delimiter where the field should start closes it empty.
+    if (src.GAP != GAP_OPEN) {
+      src.GAP = GAP_CLOSED;
+      return true;
+    }
+    src.GAP = GAP_CLOSED;
   }
+  src.GAP = GAP_OPEN;
   for (;;) {
     TAKE_DATA(src);
     if (text != nullptr && text->LEN < MAX_STRING_LEN) text->S[text->LEN++] = static_cast<char>(c);
     c = PEEK_DATA(src);
-    if (c == '\n' || c == END_OF_DATA) return;
+    if (c == '\n' || c == END_OF_DATA) return false;
     if (delimit[static_cast<size_t>(c)]) {
       TAKE_DATA(src);
-      return;
+      if (c != ' ') src.GAP = GAP_CLOSED;
+      return false;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "interp/dataprocs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -147,7 +148,11 @@ bool KEY_LESS(const SYM_ENTRY_TYPE* key, const void* storage, int32_t a, int32_t
       return x[a - 1] < x[b - 1];
     }
     case S_REAL_: {
+      // Not-a-number sorts after every number: compared as < it is neither
+      // smaller nor larger than anything, and the heap sort would misplace
+      // the numbers around it.
       const double* x = static_cast<const double*>(storage);
+      if (std::isnan(x[b - 1])) return !std::isnan(x[a - 1]);
       return x[a - 1] < x[b - 1];
     }
     case S_STRING: {

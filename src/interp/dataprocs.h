@@ -79,8 +79,9 @@ std::vector<int32_t> HEAP_SORT_ORDER(int32_t n, LESS less) {
   }
 }
 
-// VSORT(x1, x2, ...): sorts x1 ascending and applies the same reordering to
-// the others (arrays named whole or data variables of equal length).
+// VSORT(x1, x2, ...): sorts x1 ascending (not-a-number after every number)
+// and applies the same reordering to the others (arrays named whole or data
+// variables of equal length).
 void DO_VSORT(const FUNC_REC* arguments);
 // ARRAYTODATA(x1, ...) and DATATOARRAY(x1, ...), argument by argument.
 void DO_ARRAYTODATA(const FUNC_REC* arguments);

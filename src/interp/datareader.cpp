@@ -105,6 +105,11 @@ FIELD_PLAN build_plan(const DATA_VARS_TYPE* d, int32_t lines_per_obs) {
 
 // ---- Reading one record ----
 
+[[noreturn]] void EMPTY_FIELD(const DATA_SOURCE& src, int32_t record, int32_t line, int32_t field) {
+  FATALERROR(E_DAT, "Empty field for observation #: " + str(record) + " (line " + str(line) +
+                        ", field " + str(field) + ")" + AT_DATA_LINE(src, DATA_LINE_NUMBER(src)));
+}
+
 void read_record(DATA_SOURCE& src, const DELIMITER_SET& delimit, FIELD_PLAN& plan,
                  int32_t record) {
   int32_t lines = static_cast<int32_t>(plan.LINES.size());
@@ -118,15 +123,19 @@ void read_record(DATA_SOURCE& src, const DELIMITER_SET& delimit, FIELD_PLAN& pla
     }
     size_t next_used = 0;
     for (int32_t f = 1; f <= lp.COUNT; ++f) {
-      if (AT_END_OF_LINE(src))
+      bool used = next_used < lp.USED.size() && lp.USED[next_used].first == f;
+      // A delimiter that ends the line leaves one more field there, empty.
+      if (AT_END_OF_LINE(src) && src.GAP != GAP_CLOSED)
         FATALERROR(E_DAT, "Unexpected end of line reading obs. " + str(record) + ", line " +
                               str(l) + " of " + str(lines) + ", field " + str(f) + " of " +
-                              str(lp.COUNT));
-      FIELD_TEXT* text = nullptr;
-      if (next_used < lp.USED.size() && lp.USED[next_used].first == f)
-        text = &plan.BUFFERS[lp.USED[next_used++].second];
+                              str(lp.COUNT) + AT_DATA_LINE(src, DATA_LINE_NUMBER(src)));
+      FIELD_TEXT* text = used ? &plan.BUFFERS[lp.USED[next_used++].second] : nullptr;
       if (text == nullptr && tracing) text = &scratch;
-      GET_DATA_TOKEN(src, delimit, FIELD_POSITION{record, l, lines, f, lp.COUNT}, text);
+      FIELD_POSITION at{record, l, lines, f, lp.COUNT};
+      bool empty = GET_DATA_TOKEN(src, delimit, at, text);
+      // An empty field no variable reads keeps the later fields in their
+      // places and is no error.
+      if (empty && used) EMPTY_FIELD(src, record, l, f);
       if (tracing)
         progress("Reading obs " + str(record) + " line " + str(l) + " field " + str(f) + "-->" +
                  quoted(text->VIEW()));
@@ -152,7 +161,8 @@ void point_at_row(const DATA_VARS_TYPE* d, std::vector<double>& row) {
   }
 }
 
-void convert_record(const DATA_VARS_TYPE* d, const FIELD_PLAN& plan, std::vector<double>& row) {
+void convert_record(const DATA_VARS_TYPE* d, const FIELD_PLAN& plan, const DATA_SOURCE& src,
+                    std::vector<double>& row) {
   bool tracing = DEBUG >= TRACE_DATA_LINES || DEBUG_DATA;
   for (size_t j = 0; j < row.size(); ++j) {
     size_t b = plan.BUFFER_OF[j];
@@ -169,21 +179,17 @@ void convert_record(const DATA_VARS_TYPE* d, const FIELD_PLAN& plan, std::vector
     if (!ok)
       FATALERROR(E_DAT, "Bad value for observation #: " + str(d->LINE) + " (line " + str(line) +
                             ", field " + str(field) + "). Can't convert: " + quoted(text) +
-                            " to a number");
+                            " to a number" + AT_DATA_LINE(src, plan.BUFFERS[b].FILE_LINE));
   }
 }
 
 // Runs the keep tests on the row and files it as kept or dropped.
-void file_row(DATA_VARS_TYPE* d, std::vector<double>& row, std::vector<double>& kept) {
+void file_row(DATA_VARS_TYPE* d, std::vector<double>& row, COLUMN_STORE& kept) {
   DATA_IDX = d->N_OBS + 1;
   if (KEEP_OBS(row.data(), d->XFORM, d->KEEPL, d->LINE, d->COLS)) {
     ++d->N_OBS;
     ++d->ROWS;
-    try {
-      kept.insert(kept.end(), row.begin(), row.end());
-    } catch (const std::bad_alloc&) {
-      FATALERROR(E_DAT, "Out of memory storing the data");
-    }
+    kept.ADD(row.data());
   } else {
     ++d->D_OBS;
   }
@@ -202,12 +208,13 @@ void print_counts(const std::string& what) {
 
 // ---- Columns ----
 
-// A new column of nrows observations followed by the seven statistics.
-double* make_column(const std::vector<double>& rows, size_t j, int32_t nrows, size_t ncols) {
+// Column j of the store cut to its nrows observations followed by the seven
+// statistics; the store gives it up.
+double* take_column(COLUMN_STORE& store, size_t j, int32_t nrows) {
   size_t n = static_cast<size_t>(nrows);
-  double* col = static_cast<double*>(std::calloc(n + DSTAT_END - 1, sizeof(double)));
+  double* col = static_cast<double*>(std::realloc(store.COL[j], (n + DSTAT_END - 1) * sizeof(double)));
   if (col == nullptr) FATALERROR(E_DAT, "Out of memory storing the data");
-  for (size_t i = 0; i < n; ++i) col[i] = rows[i * ncols + j];
+  store.COL[j] = nullptr;
   COLUMN_STATISTICS(col, nrows);
   return col;
 }
@@ -222,6 +229,27 @@ SYM_ENTRY_TYPE* frequency_variable(const DATA_VARS_TYPE* d) {
 }
 
 }  // namespace
+
+COLUMN_STORE::~COLUMN_STORE() {
+  for (double* c : COL) std::free(c);
+}
+
+// Columns grow by half their size, so filing n observations copies each
+// value a bounded number of times and the slack stays below a half.
+void COLUMN_STORE::ADD(const double* row) {
+  if (ROWS == CAPACITY) {
+    constexpr size_t FIRST_CAPACITY = 1024;
+    size_t grown = CAPACITY < FIRST_CAPACITY ? FIRST_CAPACITY : CAPACITY + CAPACITY / 2;
+    for (double*& c : COL) {
+      void* p = std::realloc(c, (grown + DSTAT_END - 1) * sizeof(double));
+      if (p == nullptr) FATALERROR(E_DAT, "Out of memory storing the data");
+      c = static_cast<double*>(p);
+    }
+    CAPACITY = grown;
+  }
+  for (size_t j = 0; j < COL.size(); ++j) COL[j][ROWS] = row[j];
+  ++ROWS;
+}
 
 void COLUMN_STATISTICS(double* column, int32_t nrows) {
   size_t n = static_cast<size_t>(nrows);
@@ -239,8 +267,16 @@ void COLUMN_STATISTICS(double* column, int32_t nrows) {
   double mean = sum / nrows;
   double var = 0.0;
   if (n > 1) {
-    var = (sumsq - nrows * mean * mean) / (nrows - 1);
-    // Rounding can leave a constant column a tiny negative variance.
+    // Deviations from the mean in a second pass (the second sum corrects
+    // the mean's rounding): SUMSQ - n MEAN^2 cancels once the mean is large
+    // beside the spread, down to a negative variance.
+    double deviations = 0, squares = 0;
+    for (size_t i = 0; i < n; ++i) {
+      double d = column[i] - mean;
+      deviations += d;
+      squares += d * d;
+    }
+    var = (squares - deviations * deviations / nrows) / (nrows - 1);
     if (var < 0) var = 0;
   }
   stat(DSUM) = sum;
@@ -320,7 +356,7 @@ void DOREADDATA(int32_t lines_per_obs) {
     SKIP_DATA_LINE(src);
   d->LINE = 0;
   std::vector<double> row(static_cast<size_t>(d->COLS));
-  std::vector<double> kept;
+  COLUMN_STORE kept(static_cast<size_t>(d->COLS));
   while (!AT_END_OF_DATA(src)) {
     if (d->LINE == INT32_MAX) FATALERROR(E_DAT, "Too many observations in " + name);
     ++d->LINE;
@@ -328,7 +364,7 @@ void DOREADDATA(int32_t lines_per_obs) {
     std::fill(row.begin(), row.end(), 0.0);
     read_record(src, delimit, plan, d->LINE);
     point_at_row(d, row);
-    convert_record(d, plan, row);
+    convert_record(d, plan, src, row);
     file_row(d, row, kept);
   }
   CLOSE_DATA_SOURCE(src);
@@ -345,7 +381,7 @@ void DOCREATEDATA(int32_t to_make) {
     progress("Creating " + str(to_make) + " observations with " + str(d->COLS) +
              " variables each...");
   std::vector<double> row(static_cast<size_t>(d->COLS));
-  std::vector<double> kept;
+  COLUMN_STORE kept(static_cast<size_t>(d->COLS));
   for (int32_t i = 0; i < to_make; ++i) {
     ++d->LINE;
     publish_counts(d);
@@ -384,12 +420,11 @@ bool KEEP_OBS(double* row, const std::vector<FUNC_PTR>& xform,
   return kept;
 }
 
-void CONVERTDATA(DATA_VARS_TYPE* data, const std::vector<double>& rows, int32_t nrows,
-                 int32_t ncols) {
+void CONVERTDATA(DATA_VARS_TYPE* data, COLUMN_STORE& store, int32_t nrows, int32_t ncols) {
   size_t n = static_cast<size_t>(nrows);
   for (size_t j = 0; j < static_cast<size_t>(ncols); ++j) {
     SYM_ENTRY_TYPE* sym = data->NAME[j];
-    double* col = make_column(rows, j, nrows, static_cast<size_t>(ncols));
+    double* col = take_column(store, j, nrows);
     // A variable DATATOARRAY made an array is a data variable again.
     ADD_SPECIAL(sym, SP_ISDATA);
     FREE_SUBDEF(sym->SUBDEF);

@@ -45,10 +45,26 @@ void DOCREATEDATA(int32_t to_make);
 bool KEEP_OBS(double* row, const std::vector<FUNC_PTR>& xform,
               const std::vector<KEEP_TYPE*>& keep, int32_t line, int32_t numbvars);
 
-// Moves nrows kept rows of ncols values each (row after row) into the
-// variables' columns and computes their statistics.
-void CONVERTDATA(DATA_VARS_TYPE* data, const std::vector<double>& rows, int32_t nrows,
-                 int32_t ncols);
+// The kept observations while they are read: one growing column per
+// variable, already in the storage the variable's column keeps, so the data
+// are never held twice (no row-major copy beside the columns).
+struct COLUMN_STORE {
+  std::vector<double*> COL;  // malloc'd, room for CAPACITY values and the statistics
+  size_t ROWS = 0;
+  size_t CAPACITY = 0;
+
+  explicit COLUMN_STORE(size_t ncols) : COL(ncols, nullptr) {}
+  ~COLUMN_STORE();
+  COLUMN_STORE(const COLUMN_STORE&) = delete;
+  COLUMN_STORE& operator=(const COLUMN_STORE&) = delete;
+  // Appends one observation (one value per column); out of memory is a
+  // fatal data error.
+  void ADD(const double* row);
+};
+
+// Hands the nrows kept observations of the ncols columns of store over to
+// the variables (store keeps nothing) and computes their statistics.
+void CONVERTDATA(DATA_VARS_TYPE* data, COLUMN_STORE& store, int32_t nrows, int32_t ncols);
 
 // Computes the seven statistics of a column of nrows observations into the
 // seven elements after them (all 0 without observations).

@@ -2,7 +2,7 @@
 // probability and window, parameters, hazard multiplier), then the
 // likelihood or quantile of the distribution dispatch.
 // Calls: interp/eval, interp/ifn (INTEGER_ARG), dist/dispatch, dist/quantile, interp/forms (prepared
-// parameters), base/settings.
+// parameters), interp/datacache (data-only times), base/settings.
 // State: none.
 #include "interp/distnodes.h"
 
@@ -106,6 +106,7 @@ bool PREPARE_PDF_TERM(const FUNC_REC* F, PDF_TERM& term) {
     if (!FILLED(F, k)) continue;
     term.TIME_POS[term.NTIME] = k - 1;
     term.TIME[term.NTIME] = F->SLOT(k);
+    term.TIME_KEPT[term.NTIME] = DATA_ONLY_CACHE(F->SLOT(k));
     ++term.NTIME;
   }
   term.NSOURCES = info.N;
@@ -130,7 +131,10 @@ void PDF_TERM_FIXED_ARGUMENTS(const PDF_TERM& term, PDF_TERM_ARGS& args) {
 }
 
 void PDF_TERM_ROW_ARGUMENTS(PDF_TERM& term, PDF_TERM_ARGS& args) {
-  for (int i = 0; i < term.NTIME; ++i) args.T[term.TIME_POS[i]] = RFUNC(term.TIME[i]);
+  for (int i = 0; i < term.NTIME; ++i) {
+    args.T[term.TIME_POS[i]] =
+        term.TIME_KEPT[i] != nullptr ? DATA_ONLY_VALUE(*term.TIME_KEPT[i]) : RFUNC(term.TIME[i]);
+  }
   for (int k = 0; k < term.NVARYING; ++k) {
     int i = term.VARYING[k];
     SOURCE_TARGET(term, args, i) = SOURCE_VALUE(term.SOURCES[i]);

@@ -5,9 +5,11 @@
 // evaluator, then asks the distribution dispatch.
 // Calls: interp/eval (RFUNC), dist/dispatch, dist/quantile,
 // base/settings (FIND_EPS, FIND_MAXITS).
-// State: none; every use re-evaluates the node's argument expressions.
+// State: none; every use re-evaluates the node's argument expressions, but
+// a prepared term reads data-only times from interp/datacache.
 #pragma once
 
+#include "interp/datacache.h"
 #include "interp/forms.h"
 #include "lang/nodes.h"
 
@@ -34,6 +36,7 @@ struct PDF_TERM {
   int NTIME = 0;                                 // filled time slots
   int TIME_POS[MAX_DF_VARS] = {};                // their positions, 0-based
   const FUNC_REC* TIME[MAX_DF_VARS] = {};
+  DATA_ONLY_VALUES* TIME_KEPT[MAX_DF_VARS] = {};  // kept values of a data-only time, or null
   int NSOURCES = 0;                              // parameters, then the hazard
   SOURCE SOURCES[MAX_DF_PARAMS + 1];
   int NVARYING = 0;                              // sources that are not FIXED

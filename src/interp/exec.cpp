@@ -16,6 +16,7 @@
 #include "base/limits.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
+#include "interp/datacache.h"
 #include "interp/datareader.h"
 #include "interp/eval.h"
 #include "interp/ifn.h"
@@ -233,6 +234,7 @@ XRESULT EXECUTE_PROFILENEXT(const STATEMENT_TYPE* st) {
 }
 
 XRESULT EXECUTE_STATEMENT(const STATEMENT_TYPE* st) {
+  ++STATEMENT_GENERATION;  // whatever it does, values kept from the data may no longer hold
   switch (st->WHATSTA) {
     case ST_ASSIGN: return EXECUTE_ASSIGNMENT(st->ASS, st->LINENO);
     case ST_CALLPROC: CALL_INTRINSIC_PROC(st); return X_OK_;

@@ -125,6 +125,9 @@ SHORTSTRING GETFILEDRIVE(std::string_view name);
 SHORTSTRING GETFILEEXT(std::string_view name);
 SHORTSTRING GETFILEPATH(std::string_view name);
 SHORTSTRING GETDIR_VALUE();
+// The program file's name; "" when none was named: statements given with -e
+// or -ex run before any program file, and TAVFILE does not exist yet.
+std::string PROGRAM_FILE_NAME();
 SHORTSTRING DEFAULT_NAME(std::string_view ext);
 bool EOF_VALUE(TAV_FILE* file);
 bool EOLN_VALUE(TAV_FILE* file);

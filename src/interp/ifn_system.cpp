@@ -61,9 +61,14 @@ SHORTSTRING GETFILEPATH(std::string_view name) {
 
 SHORTSTRING GETDIR_VALUE() { return MAKE_SHORTSTRING(GETDIRTAV()); }
 
+std::string PROGRAM_FILE_NAME() {
+  const SYM_ENTRY_TYPE* program = FIND_SYM_P("TAVFILE");
+  return program != nullptr && program->STYPE == S_STRING ? GET_PS_VALUE(program, 1) : "";
+}
+
 // The program file name with its extension changed; empty without one.
 SHORTSTRING DEFAULT_NAME(std::string_view ext) {
-  std::string program = GET_INTERNAL_S("TAVFILE");
+  std::string program = PROGRAM_FILE_NAME();
   if (program.empty()) return SHORTSTRING{};
   return MAKE_SHORTSTRING(CHANGEEXTENSION(program, ext));
 }

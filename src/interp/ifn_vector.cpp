@@ -77,6 +77,48 @@ REAL_SUMS SUMS(const FUNC_REC* node) {
   return s;
 }
 
+// The elements and their weights, each weight expression evaluated once.
+struct REAL_SAMPLE {
+  std::vector<double> X, W;
+};
+
+REAL_SAMPLE SAMPLE(const FUNC_REC* node) {
+  int32_t n = ELEMENTS(node);
+  SAVED_DATA_IDX saved;
+  REAL_SAMPLE s;
+  s.X.reserve(static_cast<size_t>(n));
+  s.W.reserve(static_cast<size_t>(n));
+  for (int32_t i = 1; i <= n; ++i) {
+    DATA_IDX = i;
+    s.X.push_back(X_REAL(A(node, 1), i));
+    s.W.push_back(W_REAL(A(node, 2), n, i));
+  }
+  return s;
+}
+
+// (sum of w (x - mean)^2) / (sum of w - 1), the deviations taken from the
+// weighted mean in a second pass: the one-pass form sum w x^2 - (sum w x)^2
+// / sum w cancels catastrophically once the mean is large beside the spread
+// (values near 1e9 gave -1170).  The second sum corrects the rounding of
+// the mean; rounding cannot make the sum of squares negative.
+double VARIANCE(const REAL_SAMPLE& s) {
+  double W = 0, WX = 0;
+  for (size_t i = 0; i < s.X.size(); ++i) {
+    W += s.W[i];
+    WX += s.W[i] * s.X[i];
+  }
+  double mean = WX / W;
+  double WD = 0, WDD = 0;
+  for (size_t i = 0; i < s.X.size(); ++i) {
+    double d = s.X[i] - mean;
+    WD += s.W[i] * d;
+    WDD += s.W[i] * (d * d);
+  }
+  double squares = WDD - WD * WD / W;
+  if (squares < 0) squares = 0;
+  return squares / (W - 1);
+}
+
 struct COMPLEX_SUMS {
   COMPLEX W = C_0, WX = C_0, WXX = C_0;
 };
@@ -96,22 +138,47 @@ COMPLEX_SUMS SUMS_CX(const FUNC_REC* node) {
   return s;
 }
 
-double VARIANCE(const REAL_SUMS& s) { return (s.WXX - s.WX * s.WX / s.W) / (s.W - 1); }
-COMPLEX VARIANCE_CX(const COMPLEX_SUMS& s) {
-  return CDIV(CSUB(s.WXX, CDIV(CMUL(s.WX, s.WX), s.W)), CSUB(s.W, C_1));
+// The complex form in the same two passes: (sum of w (x - m)^2) / (sum of
+// w - 1) with m the weighted mean, which is the one-pass formula without
+// its cancellation.
+COMPLEX VARIANCE_CX(const FUNC_REC* node) {
+  int32_t n = ELEMENTS(node);
+  std::vector<COMPLEX> x, w;
+  {
+    SAVED_DATA_IDX saved;
+    for (int32_t i = 1; i <= n; ++i) {
+      DATA_IDX = i;
+      x.push_back(X_COMPLEX(A(node, 1), i));
+      w.push_back(W_COMPLEX(A(node, 2), n, i));
+    }
+  }
+  COMPLEX W = C_0, WX = C_0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    W = CADD(W, w[i]);
+    WX = CADD(WX, CMUL(w[i], x[i]));
+  }
+  COMPLEX mean = CDIV(WX, W);
+  COMPLEX WD = C_0, WDD = C_0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    COMPLEX d = CSUB(x[i], mean);
+    WD = CADD(WD, CMUL(w[i], d));
+    WDD = CADD(WDD, CMUL(w[i], CMUL(d, d)));
+  }
+  return CDIV(CSUB(WDD, CDIV(CMUL(WD, WD), W)), CSUB(W, C_1));
 }
 
 // ---- quantiles ----
 
 // The k-th weighted order statistic of sorted values: the first value at
-// which the running weight reaches k; past the end, the last value.
+// which the running weight reaches k; past the end, the last value (x is
+// never empty here).
 double ORDER_STATISTIC(const std::vector<double>& x, const std::vector<double>& w, double k) {
   double sum = 0;
   for (size_t i = 0; i < x.size(); ++i) {
     sum += w[i];
     if (sum >= k) return x[i];
   }
-  return x.empty() ? 0.0 : x.back();
+  return x.back();
 }
 
 // Sorts the values ascending with VSORT's heap sort.  The weights were taken
@@ -134,24 +201,26 @@ void SORT_WITH_WEIGHTS(std::vector<double>& x, std::vector<double>& w) {
 
 double QUANTILE(const FUNC_REC* node, double q) {
   CHECKPROB(q, std::string("quantile argument to ") + IFN_KEYWORD(node));
-  int32_t n = ELEMENTS(node);
-  std::vector<double> x(static_cast<size_t>(n));
-  std::vector<double> w(static_cast<size_t>(n));
+  REAL_SAMPLE sample = SAMPLE(node);
+  std::vector<double>& x = sample.X;
+  std::vector<double>& w = sample.W;
+  // Empty data have no quantile; a value or weight that is not a number
+  // makes every order statistic unknown (it has no place in the order), as
+  // it makes the mean.
+  if (x.empty()) return std::nan("");
   double total = 0;
-  {
-    SAVED_DATA_IDX saved;
-    for (int32_t i = 1; i <= n; ++i) {
-      DATA_IDX = i;
-      x[static_cast<size_t>(i - 1)] = X_REAL(A(node, 1), i);
-      w[static_cast<size_t>(i - 1)] = W_REAL(A(node, 2), n, i);
-      total += w[static_cast<size_t>(i - 1)];
-    }
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (std::isnan(x[i]) || std::isnan(w[i])) return std::nan("");
+    total += w[i];
   }
   // One element is every quantile of itself, whatever its weight.
-  if (n == 1) return x.front();
+  if (x.size() == 1) return x.front();
   SORT_WITH_WEIGHTS(x, w);
   if (ALT_VQUANTILE) {
-    // Harrell-Davis: a weighted sum of all order statistics.
+    // Harrell-Davis: a weighted sum of all order statistics.  At q = 0 and
+    // 1 one beta parameter is 0 and the weights degenerate onto the ends.
+    if (q == 0) return x.front();
+    if (q == 1) return x.back();
     double a = (total + 1) * q;
     double b = (total + 1) * (1 - q);
     double result = 0;
@@ -191,8 +260,8 @@ double VECTOR_REAL(const FUNC_REC* node) {
       REAL_SUMS s = SUMS(node);
       return s.WX / s.W;
     }
-    case IFN_VVARIANCE: return VARIANCE(SUMS(node));
-    case IFN_VSTDEV: return ESQRT(VARIANCE(SUMS(node)));
+    case IFN_VVARIANCE: return VARIANCE(SAMPLE(node));
+    case IFN_VSTDEV: return ESQRT(VARIANCE(SAMPLE(node)));
     case IFN_VMAX: return EXTREME_REAL(node, true);
     case IFN_VMIN: return EXTREME_REAL(node, false);
     case IFN_VMEDIAN: return QUANTILE(node, 0.5);
@@ -208,8 +277,8 @@ COMPLEX VECTOR_COMPLEX(const FUNC_REC* node) {
       COMPLEX_SUMS s = SUMS_CX(node);
       return CDIV(s.WX, s.W);
     }
-    case IFN_VVARIANCE: return VARIANCE_CX(SUMS_CX(node));
-    default: return CSQRT(VARIANCE_CX(SUMS_CX(node)));  // VSTDEV
+    case IFN_VVARIANCE: return VARIANCE_CX(node);
+    default: return CSQRT(VARIANCE_CX(node));  // VSTDEV
   }
 }
 

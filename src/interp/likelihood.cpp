@@ -23,10 +23,6 @@ namespace tav {
 
 namespace {
 
-// Trace levels of the per-observation lines.
-constexpr int32_t OBSERVATION_TRACE_LEVEL = 8;
-constexpr int32_t COMBINE_TRACE_LEVEL = 11;
-
 bool IS_PRODUCT(DATF_TYPES SF) { return SF == DATF_PROD || SF == DATF_PRODUCT; }
 
 int32_t ROWS_NOW() { return CUR_VARS != nullptr ? CUR_VARS->ROWS : 0; }
@@ -79,7 +75,7 @@ double PREPARED_OBSERVATION_VALUE(PDF_TERM& term, DATF_TYPES SF, double f) {
 bool IS_PLAIN_SUMLL(DATF_TYPES SF) {
   return SF == DATF_SUMLL && CUR_VARS != nullptr && CUR_VARS->FREQDAT == nullptr &&
          CUR_VARS->ILIK == nullptr && CUR_VARS->FREQ == nullptr &&
-         DEBUG < OBSERVATION_TRACE_LEVEL;
+         DEBUG < TRACE_OBSERVATIONS;
 }
 
 // The logs a term takes in log space (PDF_TERM_LN_LIKELIHOOD) replace
@@ -158,7 +154,7 @@ void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, D
     case DATF_SUMLL:
       TOTALLIK += FREQ == 0 ? LOGLIK : LOGLIK * FREQ;
       STORE_TERM(ILLIKS, LOGLIK);
-      if (DEBUG >= COMBINE_TRACE_LEVEL)
+      if (DEBUG >= TRACE_LIKELIHOOD_TERMS)
         std::printf("illik = %s Sum(illik) = %s\n", FIXED8(ILIK).c_str(),
                     FIXED8(TOTALLIK).c_str());
       break;
@@ -166,14 +162,14 @@ void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, D
     case DATF_SUMMATION:
       TOTALLIK += FREQ == 0 ? ILIK : ILIK * FREQ;
       STORE_TERM(ILLIKS, ILIK);
-      if (DEBUG >= COMBINE_TRACE_LEVEL)
+      if (DEBUG >= TRACE_LIKELIHOOD_TERMS)
         std::printf("f = %s Sum(f) = %s\n", FIXED8(ILIK).c_str(), FIXED8(TOTALLIK).c_str());
       break;
     case DATF_PROD:
     case DATF_PRODUCT:
       TOTALLIK = FREQ == 0 ? TOTALLIK * ILIK : TOTALLIK * PWR(ILIK, FREQ);
       STORE_TERM(ILLIKS, LOGLIK);
-      if (DEBUG >= COMBINE_TRACE_LEVEL)
+      if (DEBUG >= TRACE_LIKELIHOOD_TERMS)
         std::printf("f = %s prod(f) = %s\n", FIXED8(ILIK).c_str(), FIXED8(TOTALLIK).c_str());
       break;
     default: break;
@@ -200,7 +196,7 @@ double DATA_FUNC(const FUNC_REC* F, const STATEMENT_TYPE* SPRE, const STATEMENT_
     // A nested group leaves DATA_IDX where its term was stored; its
     // frequency goes with the term.
     STORE_FREQ(DATA_IDX, f);
-    if (DEBUG >= OBSERVATION_TRACE_LEVEL) TRACE_OBSERVATION(l, v, f, total);
+    if (DEBUG >= TRACE_OBSERVATIONS) TRACE_OBSERVATION(l, v, f, total);
     DATA_IDX += 1;
   }
   return total;

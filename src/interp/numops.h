@@ -51,7 +51,9 @@ struct INDEX_BODY {
 // ---- Integration (INTEGRATE_METHOD 0 .. 5) ----
 
 // Simpson's rule by successive trapezoid refinements, at most INTEGRATE_N
-// (and never more than MAX_SIMPSON_STAGES) stages; relative tolerance eps.
+// (and never more than MAX_INTEGRATION_STAGES) stages, converged once two
+// estimates from FIRST_TESTED_STAGE on agree to the relative tolerance eps;
+// otherwise a warning and the last estimate.
 double SINTEGRATE(const REAL_BODY& body, double a, double b, double eps);
 // Stage n of the extended trapezoid rule; s is the stage value of the
 // integration in progress, carried from stage to stage.
@@ -60,8 +62,9 @@ double TRAPZ(const REAL_BODY& body, double a, double b, int32_t n, double& s);
 // Simpson end weights.
 double INTEGRATE_TC(const REAL_BODY& body, double a, double b, int32_t n);
 double INTEGRATE_TO(const REAL_BODY& body, double a, double b, int32_t n);
-// Romberg integration to an absolute precision, at most min(itermax, 25)
-// halvings.
+// Romberg integration to the relative precision prec, tested from
+// FIRST_TESTED_STAGE on, at most min(itermax, MAX_INTEGRATION_STAGES - 1)
+// halvings; a warning when they end without convergence.
 double ROMBERG(const REAL_BODY& body, double a, double b, double prec, int32_t itermax);
 
 // What the adaptive quadrature found: the integral, its error estimate, the
@@ -78,7 +81,8 @@ struct QUANC8_OUTCOME {
 // Adaptive 8-panel Newton-Cotes quadrature with absolute and relative
 // tolerance both relerr; at most 5000 evaluations.
 QUANC8_OUTCOME QUANC8_RUN(const REAL_BODY& body, double a, double b, double relerr);
-// The same, returning the integral (the rest goes to the DEBUG_INT trace).
+// The same, returning the integral (the rest goes to the DEBUG_INT trace),
+// with a warning when subintervals failed.
 double QUANC8(const REAL_BODY& body, double a, double b, double relerr);
 
 // ---- Derivatives, roots, minima ----
@@ -87,7 +91,8 @@ double QUANC8(const REAL_BODY& body, double a, double b, double relerr);
 // central differences, starting from the largest step; orders below 1 act
 // as 1.  The variable is left at point.
 double DO_DERIVATIVE(const REAL_BODY& body, double point, double step, int32_t order);
-// Brent's root finder started from the two points (they need not bracket).
+// Brent's root finder between two points whose values differ in sign (a run-time
+// error otherwise).
 double SOLVEZERO(double left, double right, const REAL_BODY& body, int32_t maxiter, double tol);
 // Brent's minimizer on the interval between ax and cx starting at bx; the
 // variable is left at the minimum returned.

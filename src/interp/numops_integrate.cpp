@@ -1,6 +1,7 @@
 // The integration rules of INTEGRATE: Simpson by trapezoid refinement, the
 // closed and open extended rules, Romberg, and the adaptive Newton-Cotes
-// quadrature QUANC8.  Each checks the point count it depends on.
+// quadrature QUANC8.  Each checks the point count it depends on; the
+// iterative rules warn when they stop without meeting their tolerance.
 // Calls: interp/eval (through EVAL_AT), numlib/mathrules, numlib/numtext,
 // base/fatal.
 // State: none; the trapezoid stage value belongs to the Simpson call in
@@ -26,8 +27,12 @@ namespace {
 constexpr int32_t LEAST_CLOSED_POINTS = 8;
 constexpr int32_t LEAST_OPEN_POINTS = 10;
 
-// Largest Romberg table index (a 26 x 26 table).
-constexpr int32_t ROMBERG_MAXITER = 25;
+// Largest Romberg table index: the last stage's halvings.
+constexpr int32_t ROMBERG_MAXITER = MAX_INTEGRATION_STAGES - 1;
+
+// Below this magnitude an estimate counts as zero for the relative test, so
+// an integral that is truly 0 can converge.
+constexpr double ZERO_ESTIMATE = 1e-300;
 
 // Adaptive quadrature: levels, evaluation limit, Newton-Cotes weights and
 // the error divisor of the published routine.
@@ -48,6 +53,19 @@ void CHECK_POINT_COUNT(int32_t n, int32_t least) {
 
 std::string LIMITS_TEXT(double a, double b) {
   return REALSTRING(a, 0, 5) + " " + REALSTRING(b, 0, 5);
+}
+
+// Whether the change between two successive estimates is within the
+// tolerance relative to the newer one; stages before FIRST_TESTED_STAGE
+// never converge.
+bool STAGE_CONVERGED(int32_t stage, double change, double estimate, double tol) {
+  if (stage < FIRST_TESTED_STAGE) return false;
+  return std::fabs(change) <= tol * std::fmax(std::fabs(estimate), ZERO_ESTIMATE);
+}
+
+void STAGES_WARNING(const char* name, int32_t stages, double a, double b, double s) {
+  std::printf("Warning: %d iterations in %s Integrate(%s) =%s\n", stages, name,
+              LIMITS_TEXT(a, b).c_str(), REALSTRING(s, 0, 8).c_str());
 }
 
 // Weight of point i of n in the closed rule: the end corrections, tested
@@ -111,7 +129,7 @@ double TRAPZ(const REAL_BODY& body, double a, double b, int32_t n, double& s) {
 
 double SINTEGRATE(const REAL_BODY& body, double a, double b, double eps) {
   CHECK_POINT_COUNT(INTEGRATE_N, 1);
-  int32_t stages = INTEGRATE_N < MAX_SIMPSON_STAGES ? INTEGRATE_N : MAX_SIMPSON_STAGES;
+  int32_t stages = INTEGRATE_N < MAX_INTEGRATION_STAGES ? INTEGRATE_N : MAX_INTEGRATION_STAGES;
   double os = -1e30;
   double ost = -1e30;
   double stage_value = 0;
@@ -119,8 +137,7 @@ double SINTEGRATE(const REAL_BODY& body, double a, double b, double eps) {
   for (int32_t j = 1; j <= stages; ++j) {
     double st = TRAPZ(body, a, b, j, stage_value);
     s = (4 * st - ost) / 3;
-    // Two zero estimates agree although no relative test can say so.
-    if (std::fabs(s - os) < eps * std::fabs(os) || (s == 0 && os == 0)) {
+    if (STAGE_CONVERGED(j, s - os, s, eps)) {
       if (DEBUG_INT)
         std::printf("S Integrate(%s)= %s its= %d\n", LIMITS_TEXT(a, b).c_str(),
                     REALSTRING(s, 0, 8).c_str(), j);
@@ -129,8 +146,7 @@ double SINTEGRATE(const REAL_BODY& body, double a, double b, double eps) {
     os = s;
     ost = st;
   }
-  std::printf("Warning: %d iterations in S Integrate(%s) =%s\n", stages,
-              LIMITS_TEXT(a, b).c_str(), REALSTRING(s, 0, 8).c_str());
+  STAGES_WARNING("S", stages, a, b, s);
   return s;
 }
 
@@ -175,6 +191,7 @@ double ROMBERG(const REAL_BODY& body, double a, double b, double prec, int32_t i
   T(0, 0) = r * step;
   int32_t k = 0;
   double precision;
+  bool converged;
   do {
     ++k;
     step /= 2;
@@ -188,13 +205,16 @@ double ROMBERG(const REAL_BODY& body, double a, double b, double prec, int32_t i
       T(j, k - j) = (m * T(j - 1, k - j + 1) - T(j - 1, k - j)) / (m - 1);
     }
     precision = std::fabs(T(k, 0) - T(k - 1, 0));
-  } while (k < last && !(precision < prec));
+    // Stage k + 1 holds 2^k + 1 points.
+    converged = STAGE_CONVERGED(k + 1, precision, T(k, 0), prec);
+  } while (k < last && !converged);
 
   double result = T(k, 0);
   if (DEBUG_INT)
     std::printf("Romberg Integrate(%s)= %s Prec obtained: %s its= %d\n",
                 LIMITS_TEXT(a, b).c_str(), REALSTRING(result, 0, 10).c_str(),
                 DEFAULTREALSTRING(precision).c_str(), k);
+  if (!converged) STAGES_WARNING("Romberg", k, a, b, result);
   return result;
 }
 
@@ -310,13 +330,20 @@ QUANC8_OUTCOME QUANC8_RUN(const REAL_BODY& body, double a, double b, double rele
 
 double QUANC8(const REAL_BODY& body, double a, double b, double relerr) {
   QUANC8_OUTCOME out = QUANC8_RUN(body, a, b, relerr);
+  double whole = std::trunc(out.FLAG);
+  std::string failed = "Failed Subintervals = " + std::to_string(static_cast<int32_t>(whole)) +
+                       ". % failed=" + REALSTRING(out.FLAG - whole, 0, 4);
   if (DEBUG_INT) {
-    double whole = std::trunc(out.FLAG);
     std::printf("Adapt Quad Int(%s)= %s Error est=%s\n", LIMITS_TEXT(a, b).c_str(),
                 REALSTRING(out.RESULT, 0, 6).c_str(), REALSTRING(out.ERREST, 0, 6).c_str());
-    std::printf("  # Func calls = %d. Failed Subintervals = %d. %% failed=%s\n", out.NOFUN,
-                static_cast<int32_t>(whole), REALSTRING(out.FLAG - whole, 0, 4).c_str());
+    std::printf("  # Func calls = %d. %s\n", out.NOFUN, failed.c_str());
   }
+  // A subinterval left at the level limit or at the evaluation limit was
+  // accepted without meeting the tolerance: the result may be far off (an
+  // end-point singularity gives an enormous one), so the caller is told.
+  if (out.FLAG != 0)
+    std::printf("Warning: Adapt Quad Int(%s) =%s %s\n", LIMITS_TEXT(a, b).c_str(),
+                REALSTRING(out.RESULT, 0, 8).c_str(), failed.c_str());
   return out.RESULT;
 }
 

@@ -1,16 +1,22 @@
 // DERIVATIVE, FINDZERO and FINDMIN: Ridders' extrapolated central
 // differences (nested for higher orders), Brent's root finder and Brent's
 // minimizer with golden-section fallback.
-// Calls: interp/eval (through EVAL_AT), numlib/mathrules, numlib/numtext.
+// Calls: interp/eval (through EVAL_AT), interp/ifn (trimming), numlib/mathrules,
+// numlib/numtext, base/fatal.
 // State: none; the Ridders table belongs to its call.
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "base/fatal.h"
+#include "interp/ifn.h"
 #include "interp/numops.h"
+#include "numlib/brent_root.h"
 #include "numlib/brent_step.h"
 #include "numlib/mathrules.h"
+#include "numlib/numtext.h"
 
 namespace tav {
 
@@ -22,6 +28,18 @@ constexpr int32_t NTAB = 10;
 constexpr double CON = 1.4;
 constexpr double CON2 = CON * CON;
 constexpr double SAFE = 2.0;
+
+std::string VALUE_TEXT(double v) { return std::string(TRIM(REALSTRING(v, 16, 12)).VIEW()); }
+
+// Brent's method keeps a root between two points of opposite sign; from
+// points of one sign (or a not-a-number) it can only wander, and it would
+// return a point that is no root as if it were one.
+void REQUIRE_SIGN_CHANGE(double fa, double fb) {
+  bool opposite = (fa <= 0 && fb >= 0) || (fa >= 0 && fb <= 0);
+  if (!opposite)
+    FATALERROR(E_RUN, "No sign change between the start points of FINDZERO: " + VALUE_TEXT(fa) +
+                          " and " + VALUE_TEXT(fb));
+}
 
 }  // namespace
 
@@ -75,72 +93,19 @@ double DO_DERIVATIVE(const REAL_BODY& body, double point, double step, int32_t o
 double SOLVEZERO(double left, double right, const REAL_BODY& body, int32_t maxiter, double tol) {
   double fa = EVAL_AT(body, left);
   double fb = EVAL_AT(body, right);
-  double a = left;
-  double b = right;
-  if (std::fabs(fa) < std::fabs(fb)) {
-    std::swap(a, b);
-    std::swap(fa, fb);
+  REQUIRE_SIGN_CHANGE(fa, fb);
+  BRENT_ROOT root(left, fa, right, fb);
+  for (int32_t iterations = 0;; ++iterations) {
+    root.ARRANGE();
+    if (root.CONVERGED(tol)) break;
+    if (iterations == maxiter) {
+      std::fputs("Warning: FINDZERO reached max iterations\n", stdout);
+      break;
+    }
+    double x = root.NEXT();
+    root.TAKE(x, EVAL_AT(body, x));
   }
-  double c = a;
-  double fc = fa;
-  double d = right - left;
-  double e = d;
-  const double eps = MACHINEEPSILON;
-  double tol1 = 2 * eps * std::fabs(b) + tol / 2;
-  double xm = (c - b) / 2;
-  int32_t iterations = 0;
-  while (std::fabs(xm) > tol1 && fb != 0 && iterations < maxiter) {
-    ++iterations;
-    bool interpolated = false;
-    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
-      double s = fb / fa;
-      double p;
-      double q;
-      if (a == c) {
-        p = 2 * xm * s;
-        q = 1 - s;
-      } else {
-        q = fa / fc;
-        double r = fb / fc;
-        p = s * (2 * xm * q * (q - r) - (b - a) * (r - 1));
-        q = (q - 1) * (r - 1) * (s - 1);
-      }
-      if (p > 0) q = -q;
-      else p = -p;
-      if (2 * p < 3 * xm * q - std::fabs(tol1 * q) && p < std::fabs(e * q / 2)) {
-        e = d;
-        d = p / q;
-        interpolated = true;
-      }
-    }
-    if (!interpolated) {
-      d = xm;
-      e = xm;
-    }
-    a = b;
-    fa = fb;
-    b += std::fabs(d) > tol1 ? d : (xm > 0 ? tol1 : -tol1);
-    fb = EVAL_AT(body, b);
-    if (fb * fc / std::fabs(fc) > 0) {
-      c = a;
-      fc = fa;
-      d = b - a;
-      e = d;
-    }
-    if (std::fabs(fc) < std::fabs(fb)) {
-      a = b;
-      b = c;
-      c = a;
-      fa = fb;
-      fb = fc;
-      fc = fa;
-    }
-    tol1 = 2 * eps * std::fabs(b) + tol / 2;
-    xm = (c - b) / 2;
-  }
-  bool stopped_by_limit = std::fabs(xm) > tol1 && fb != 0;
-  if (stopped_by_limit) std::fputs("Warning: FINDZERO reached max iterations\n", stdout);
-  return b;
+  return root.B;
 }
 
 double SOLVEMIN(double ax, double bx, double cx, const REAL_BODY& body, int32_t maxiter,

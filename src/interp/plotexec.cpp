@@ -23,11 +23,6 @@ void TRACE(int32_t line, const char* what) {
   if (DEBUG_EXEC) std::printf("%d: %s\n", line, what);
 }
 
-// The first PLOT or MULTIPLOT of a program that named no plot file writes
-// to the program's name with the extension plt.
-void OPEN_DEFAULT_PLOTFILE() {
-  if (GET_INTERNAL_S("PLOTFILENAME").empty()) OPEN_PLOTFILE(DEFAULT_NAME("plt").STR());
-}
 
 // What a plot statement writes after its body is reported at the statement
 // itself, not at the body's last statement.
@@ -90,11 +85,14 @@ std::string FIND_PLOTTER() {
 
 // The plotting program gets the plot file name as one argument of its own,
 // whatever blanks or quotes it holds: no shell stands between them.
+// A plotting program that could not start, or that stopped with an error
+// (a script it rejects, a terminal it lacks), is reported: the plot the
+// program asked for was not drawn.  Neither stops the run.
 void DO_FINISHPLOT(bool pause) {
   std::string plotfile = GET_INTERNAL_S("PLOTFILENAME");
   if (plotfile.empty()) FATALERROR(E_RUN, "FINISHPLOT: plotfile is not defined");
   PLOTLN("");
-  if (pause) PLOTLN("pause -1");
+  if (pause) PLOT_PAUSE();
   FILE_STUFF(&FPLOT, "", IPR_CLOSE, false);
   std::string program = FIND_PLOTTER();
   if (program.empty()) {
@@ -103,7 +101,12 @@ void DO_FINISHPLOT(bool pause) {
   }
   if (DEBUG_EXEC)
     std::printf("Executing command >%s< with params >%s<\n", program.c_str(), plotfile.c_str());
-  RUN_PROGRAM(program, {plotfile});
+  int32_t status = 0;
+  int32_t code = RUN_PROGRAM(program, {plotfile}, &status);
+  std::string failure = code != RUN_STARTED ? "not started: " + ERROR_STR(code)
+                                            : WAIT_STATUS_FAILURE(status);
+  if (!failure.empty())
+    std::printf("GNUPLOT program failed on %s: %s\n", plotfile.c_str(), failure.c_str());
 }
 
 }  // namespace tav

@@ -39,9 +39,11 @@ XRESULT EXECUTE_MULTIPLOT(const FUNC_REC* mpx, const FUNC_REC* mpy, const STATEM
 std::string FIND_PLOTTER();
 
 // FINISHPLOT(pause): ends the plot file (with "pause -1" when pause is set,
-// so that the plotting program waits for the user), closes it and runs the
-// plotting program with the plot file name as its only argument, waiting
-// for it to end.  No plotting program is a message, not an error.
+// so that the plotting program waits for the user, unless the file draws
+// into a PDF), closes it and runs the plotting program with the plot file
+// name as its only argument, waiting for it to end.  No plotting program, one
+// that cannot start and one that ends with an error are each a message
+// ("GNUPLOT program failed on " + name + ": " + why), not an error.
 void DO_FINISHPLOT(bool pause);
 
 }  // namespace tav

@@ -1,20 +1,24 @@
 // Plot command and data files (see plotfiles.h).
 #include "interp/plotfiles.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "base/fatal.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "interp/eval.h"
+#include "interp/ifn.h"
 #include "interp/textfiles.h"
 #include "lang/symbols/symtab.h"
 #include "numlib/numtext.h"
+#include "platform/os.h"
 #include "platform/paths.h"
 
 namespace tav {
 
 int32_t PLOTDATASERIAL = 0;
+bool PLOT_HEADLESS = false;
 PLOT_REC* CURPLOT = nullptr;
 MPLOT_REC* CURMPLOT = nullptr;
 
@@ -28,6 +32,22 @@ constexpr int32_t POSITION_WIDTH = 8;
 constexpr int32_t POSITION_DECIMALS = 3;
 
 void PLOTLN(const std::string& line) { WRITELN_FILE(&FPLOT, line); }
+
+// A name in gnuplot's single quotes, where only the quote itself is special
+// (written twice).
+std::string SINGLE_QUOTED(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// GNUPLOTINIT sets a terminal of its own ("set term ..." in any case, among
+// its commands): the user's choice is kept.
+bool CHOOSES_TERMINAL(const std::string& init) {
+  std::string lower;
+  for (char c : init) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("set term") != std::string::npos;
+}
 
 std::string POSITION(double x) { return REALSTRING(x, POSITION_WIDTH, -POSITION_DECIMALS); }
 
@@ -140,6 +160,7 @@ void WRITE_POINTS(const CURVE_TYPE* cu, bool three_d) {
 
 void RESET_PLOT_STATE() {
   PLOTDATASERIAL = 0;
+  PLOT_HEADLESS = false;
   CURPLOT = nullptr;
   CURMPLOT = nullptr;
 }
@@ -156,7 +177,29 @@ void OPEN_PLOTFILE(const std::string& name) {
   SET_INTERNAL_S("PLOTDATAFILENAME", STRIPEXTENSION(name) + ".");
   if (VERBOSE) std::printf("Opening plot file %s\n", name.c_str());
   OPEN_DERIVED_FILE(&FPLOT, name);
-  PLOTLN(GET_INTERNAL_S("GNUPLOTINIT"));
+  std::string init = GET_INTERNAL_S("GNUPLOTINIT");
+  PLOT_HEADLESS = !name.empty() && HEADLESS_DISPLAY() && !CHOOSES_TERMINAL(init);
+  if (PLOT_HEADLESS) {
+    PLOTLN("set terminal pdfcairo");
+    PLOTLN("set output " + SINGLE_QUOTED(CHANGEEXTENSION(name, "pdf")));
+  }
+  PLOTLN(init);
+}
+
+bool HEADLESS_DISPLAY() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "GNUTERM"})
+    if (!GETENVTAV(variable).empty()) return false;
+  return true;
+}
+
+// The first PLOT or MULTIPLOT of a program that named no plot file writes
+// to the program's name with the extension plt.
+void OPEN_DEFAULT_PLOTFILE() {
+  if (GET_INTERNAL_S("PLOTFILENAME").empty()) OPEN_PLOTFILE(DEFAULT_NAME("plt").STR());
+}
+
+void PLOT_PAUSE() {
+  if (!PLOT_HEADLESS) PLOTLN("pause -1");
 }
 
 std::string NEXTPLOTDATAFILE() {

@@ -7,8 +7,9 @@
 // Calls: interp/textfiles (FILE_STUFF, WRITE_FILE), interp/eval (curve
 // expressions and ranges), lang/symbols (PLOTFILENAME, PLOTDATAFILENAME,
 // GNUPLOTINIT, MULTIPLOTINIT, INTERMPLOT, number formats),
-// platform/paths (STRIPEXTENSION), numlib/numtext, base/fatal.
-// State: PLOTDATASERIAL, CURPLOT and CURMPLOT below.
+// platform/paths (STRIPEXTENSION), platform/os (the environment),
+// numlib/numtext, base/fatal.
+// State: PLOTDATASERIAL, PLOT_HEADLESS, CURPLOT and CURMPLOT below.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,10 @@ struct MPLOT_REC {
 // Serial of the last plot data file: 0 when a plot file is opened, then
 // 1 ... 999, wrapping to 0.
 extern int32_t PLOTDATASERIAL;
+// The plot file being written draws into a PDF beside it: it was opened
+// where no display is (HEADLESS_DISPLAY) and GNUPLOTINIT chose no terminal.
+// Nobody could answer a pause there, so none is written.
+extern bool PLOT_HEADLESS;
 // The innermost PLOT and MULTIPLOT being run; none outside them.
 extern PLOT_REC* CURPLOT;
 extern MPLOT_REC* CURMPLOT;
@@ -43,10 +48,27 @@ extern MPLOT_REC* CURMPLOT;
 // Forgets every plot state (process start-up).
 void RESET_PLOT_STATE();
 
+// Neither DISPLAY nor WAYLAND_DISPLAY nor GNUTERM is set: the plotting
+// program has no window to draw in and no terminal chosen by the user.
+bool HEADLESS_DISPLAY();
+
 // PLOTFILE(name): closes the previous plot file, names the data files after
 // this one (curves.plt gives curves.001, ...), opens it and writes
-// GNUPLOTINIT as its first line.
+// GNUPLOTINIT as its first line.  Where no display is, and unless
+// GNUPLOTINIT sets a terminal itself, "set terminal pdfcairo" and
+// "set output 'curves.pdf'" come first, so that every page of the script
+// lands in one PDF beside it.  The empty name (standard output) gets no
+// such lines: there is no file to put the PDF beside.
 void OPEN_PLOTFILE(const std::string& name);
+
+// Opens the program's name with the extension plt (DEFAULTPLOTNAME) when
+// no plot file has been named: the first PLOT, MULTIPLOT or distribution
+// plot of a program that never called PLOTFILE.
+void OPEN_DEFAULT_PLOTFILE();
+
+// Writes "pause -1", which makes the plotting program wait for the user,
+// unless the plot file draws into a PDF.
+void PLOT_PAUSE();
 
 // Opens the next plot data file as FPLOTDATA and returns its name.
 std::string NEXTPLOTDATAFILE();

@@ -7,6 +7,7 @@
 #include "base/settings.h"
 #include "interp/eval.h"
 #include "interp/exec.h"
+#include "model/progress.h"
 #include "numlib/numtext.h"
 
 namespace tav {
@@ -28,6 +29,7 @@ double FUNC(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, MODEL_TYPE* M) {
   EVALS += 1;
   if (M->POSTITER != nullptr) RUN_STATEMENTS(M->POSTITER, false);
   if (DEBUG >= TRACE_EVALUATIONS || DEBUG_LIK) TRACE_EVALUATION(NP, P, EVALS, loglik);
+  PROGRESS_EVALUATION(EVALS, -loglik);
   return -loglik;
 }
 

@@ -1,7 +1,8 @@
 // The model objective the optimizers minimize: one evaluation of a model's
 // likelihood expression over the data, wrapped in the model's pre- and
 // post-iteration statements.
-// Calls: interp/eval (RFUNC), interp/exec (RUN_STATEMENTS), numlib/numtext.
+// Calls: interp/eval (RFUNC), interp/exec (RUN_STATEMENTS), numlib/numtext,
+// model/progress (each evaluation is shown on the progress line).
 // State: none; it sets DATA_IDX and counts evaluations in the caller's
 // counter.
 #pragma once

@@ -13,6 +13,7 @@
 #include "lang/run_results.h"
 #include "lang/symbols/symtab.h"
 #include "model/optim/common.h"
+#include "model/precision/ci.h"
 #include "model/precision/vcv.h"
 #include "model/runstate.h"
 #include "numlib/mathrules.h"
@@ -356,8 +357,21 @@ void PRINT_CI_REPORT(uint16_t NP, double LLIK, int32_t ITERS, int32_t EVALS, int
     OUT(line);
     return;
   }
-  TABLE_HEAD("Likelihood CI Results:  (" + std::to_string(CIEVALS) + " evals)", NP,
-             "         Name Form       Estimate          Lower CI          Upper CI");
+  const char* heading = "         Name Form       Estimate          Lower CI          Upper CI";
+  std::string evals = "  (" + std::to_string(CIEVALS) + " evals)";
+  if (PROFILE_LIMITS_WANTED()) {
+    // Profile limits say what they are and their level; the conditional
+    // limits keep their heading as it always was.
+    double chisq = GET_INTERNAL_R("CI_CHISQ");
+    OUT("");
+    OUT("Profile likelihood CI Results:" + evals);
+    OUT("Level " + REALSTRING(100 * CI_LEVEL(chisq), 1, -2) + "%: the log-likelihood " +
+        REALSTRING(chisq, 1, -5) + " (CI_CHISQ) below its maximum");
+    WRITE_FUNC_INFO(NP);
+    OUT(heading);
+  } else {
+    TABLE_HEAD("Likelihood CI Results:" + evals, NP, heading);
+  }
   for (const MODEL_PARAM_TYPE* param : M->PARAMS) {
     if (!LISTED(param, reduced)) continue;
     OUT(IS_FREE(param) ? PARAM_LABEL(param) + R(VALUE(param->P), 14, SD) + "   " +

@@ -101,21 +101,26 @@ void PRINT_TABLE(FUNC_REC* term, const std::vector<double>& V, const REAL_REFS& 
 }
 
 // The three graphs of one term: survival, density and hazard, each with
-// its error bars and the curve through the points.
+// its error bars and the curve through the points.  Inside a MULTIPLOT each
+// graph takes a cell of its own and the page shows them together, so no
+// pause stands between them; elsewhere each is a page, and the plotting
+// program waits after each one where someone can answer.
+void PLOT_GRAPH(const std::string& title, const std::string& plot) {
+  if (CURMPLOT != nullptr) PRINTMPLOTSTUFF();
+  PLOTLN("set title \"" + title + "\"");
+  PLOTLN(plot);
+  if (CURMPLOT == nullptr) PLOT_PAUSE();
+}
+
 void PLOT_COMMANDS(const std::string& data) {
   const std::string Q = "\"";
-  PLOTLN("set title " + Q + "Survival Function" + Q);
-  PLOTLN("plot " + Q + data + Q + " using 1:2:3 with errorbars, " + Q + Q +
-         " using 1:2 notitle with lines");
-  PLOTLN("pause -1");
-  PLOTLN("set title " + Q + "Probability Density Function" + Q);
-  PLOTLN("plot " + Q + data + Q + " using 1:4:5 with errorbars, " + Q + Q +
-         " using 1:4 notitle with lines");
-  PLOTLN("pause -1");
-  PLOTLN("set title " + Q + "Hazard Function" + Q);
-  PLOTLN("plot " + Q + data + Q + " using 1:6:7 title " + Q + "HF" + Q + " with errorbars, " +
-         Q + Q + " using 1:6 notitle with lines");
-  PLOTLN("pause -1");
+  PLOT_GRAPH("Survival Function", "plot " + Q + data + Q + " using 1:2:3 with errorbars, " + Q +
+                                      Q + " using 1:2 notitle with lines");
+  PLOT_GRAPH("Probability Density Function", "plot " + Q + data + Q +
+                                                 " using 1:4:5 with errorbars, " + Q + Q +
+                                                 " using 1:4 notitle with lines");
+  PLOT_GRAPH("Hazard Function", "plot " + Q + data + Q + " using 1:6:7 title " + Q + "HF" + Q +
+                                    " with errorbars, " + Q + Q + " using 1:6 notitle with lines");
 }
 
 // The graphs' set-up is written once per plotted term, not for every node
@@ -123,7 +128,6 @@ void PLOT_COMMANDS(const std::string& data) {
 // grid, which nodes that draw nothing would waste.
 void PLOT_TERM(FUNC_REC* term, const std::vector<double>& V, const REAL_REFS& P, uint16_t N,
                bool INVERTOK) {
-  if (CURMPLOT != nullptr) PRINTMPLOTSTUFF();
   if (CURPLOT == nullptr) PLOTLN(GET_INTERNAL_S("PLOTINIT"));
   TIME_GRID g = DIST_GRID();
   std::string data = NEXTPLOTDATAFILE();
@@ -170,8 +174,11 @@ void PRINT_DISTRIBUTIONS(FUNC_REC* FUNC, const std::vector<double>& V_CV_MAT, co
   WALK(FUNC, visit);
 }
 
+// A program that named no plot file plots into the default one, as PLOT
+// does, instead of writing to a file that is not open.
 void PLOT_DISTRIBUTIONS(FUNC_REC* FUNC, const std::vector<double>& V_CV_MAT, const REAL_REFS& P,
                         uint16_t N_PARS, bool INVERTOK) {
+  OPEN_DEFAULT_PLOTFILE();
   auto visit = [&](FUNC_REC* node) {
     if (HAS_DISTRIBUTION(node)) PLOT_TERM(node, V_CV_MAT, P, N_PARS, INVERTOK);
   };

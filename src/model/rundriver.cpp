@@ -16,14 +16,14 @@
 #include "interp/textfiles.h"
 #include "lang/run_results.h"
 #include "lang/symbols/symtab.h"
-#include "model/optim/annealing.h"
-#include "model/optim/cgradient.h"
-#include "model/optim/direct.h"
-#include "model/optim/simplex.h"
+#include "model/optim/methods.h"
 #include "model/precision/ci.h"
 #include "model/precision/delta.h"
+#include "model/precision/profile.h"
 #include "model/precision/vcv.h"
+#include "model/progress.h"
 #include "model/reports.h"
+#include "model/results_file.h"
 #include "model/runstate.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
@@ -182,16 +182,15 @@ void COPY_OBJECTS(MODEL_TYPE* M, int32_t run) {
 
 void RUN_METHOD(MODEL_TYPE* M, int32_t STARTTIME, int32_t STARTDATE) {
   std::string method = GET_INTERNAL_S("METHOD").substr(0, METHOD_NAME_LENGTH);
-  uint16_t NP = RUN_PARAMS(M);
-  auto run = [&](auto optimizer) {
-    optimizer(NP, M->START, M->MIN, M->MAX, M->P, LOGLIKELIHOOD, DELTA_LL, ITERATIONS, EVALS,
-              STARTTIME, STARTDATE, CONVERGE_FLAG, M);
-  };
-  if (method == "POWELL" || method == "DIRECT") run(DO_DIRECT);
-  else if (method == "CGRADIENT1" || method == "CGRADIENT2") run(C_GRADIENT);
-  else if (method == "SIMPLEX") run(DO_SIMPLEX);
-  else if (method == "ANNEALING") run(DO_SIMANN);
-  else FATALERROR(E_RUN, "Unimplemented or unknown METHOD: " + method);
+  OPTIMIZER_FN optimizer = FIND_OPTIMIZER(method);
+  if (optimizer == nullptr) FATALERROR(E_RUN, "Unimplemented or unknown METHOD: " + method);
+  const OPT_OUTCOME outcome = optimizer(
+      {RUN_PARAMS(M), M->START, M->MIN, M->MAX, M->P, LOGLIKELIHOOD, STARTTIME, STARTDATE, M});
+  LOGLIKELIHOOD = outcome.LLIK;
+  DELTA_LL = outcome.DELTALL;
+  ITERATIONS = outcome.ITER;
+  EVALS = outcome.EVALS;
+  CONVERGE_FLAG = outcome.ZFLAG;
 }
 
 // ---- Precision of the estimates ----
@@ -235,7 +234,7 @@ bool READ_DECIMAL(const std::string& line, double& value) {
 
 void PREPARE_RESTART(MODEL_TYPE* M, int32_t run) {
   if (!READSTARTFILE && !WRITESTARTFILE) return;
-  STARTNAME = GETSTARTNAME(GET_INTERNAL_S("TAVFILE"), run, M->NUMB);
+  STARTNAME = GETSTARTNAME(PROGRAM_FILE_NAME(), run, M->NUMB);
   if (VERBOSE) std::printf("Start file is %s\n", STARTNAME.c_str());
   if (WRITESTARTFILE) REMOVE_ORPHANED_TEMPORARIES(STARTNAME);
   if (READSTARTFILE) READ_START_FILE(STARTNAME, RUN_PARAMS(M), M->START);
@@ -349,27 +348,35 @@ void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t YSURF, 
   FREE_PARAMS = NP;
   if (VERBOSE) std::printf("Free params = %d\n", FREE_PARAMS);
   PREPARE_RESTART(M, RLNUMBER);
+  PREPARE_RESULTS_FILE();
   if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
     PRINT_FREEPARARRAYS(NP, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
   CHECK_START_RANGE(NP, M->START, M->MIN, M->MAX);
   for (int32_t CNT = 1;; ++CNT) {
     if (SETMETHOD(CNT, M)) break;
     if (GET_INTERNAL_B("PRINT_INFO")) PRINT_BASIC_INFO();
+    PROGRESS_BEGIN("Model " + std::to_string(M->NUMB) + " Run " + std::to_string(RLNUMBER));
     RUN_METHOD(M, STARTTIME, STARTDATE);
+    PROGRESS_END();
     if (GET_INTERNAL_B("PRINT_INFO"))
       PRINT_LIKELIHOOD_REPORT(LOGLIKELIHOOD, DELTA_LL, NP, ITERATIONS, EVALS, STARTTIME,
                               STARTDATE, CONVERGE_FLAG);
     if (CONVERGE_FLAG == ZSTAT_CONVERGED) break;
   }
   FREE_PARAMS = NP;
+  RUN_RESULTS results{static_cast<int32_t>(M->NUMB), RLNUMBER, false, false};
   if (GET_INTERNAL_B("PRINT_PARAMS")) PRINT_BLANK_REPORT(NP, LOGLIKELIHOOD, ITERATIONS, EVALS, M);
   if (PRECISION_WANTED()) {
-    if (GET_INTERNAL_B("INFO_METHOD1")) PRECISION_REPORTS(M, false);
-    if (GET_INTERNAL_B("INFO_METHOD2")) PRECISION_REPORTS(M, true);
+    bool first = GET_INTERNAL_B("INFO_METHOD1"), second = GET_INTERNAL_B("INFO_METHOD2");
+    if (first) PRECISION_REPORTS(M, false);
+    if (second) PRECISION_REPORTS(M, true);
+    results.HAS_SE = (first || second) && INVERT_FLAG;
   }
   if (GET_INTERNAL_B("PRINT_CI")) {
+    results.HAS_LIMITS = true;
     if (VERBOSE) std::printf("Computing likelihood confidence intervals\n");
-    COMPUTE_CIS(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIKELIHOOD, NP, CI_EVALS, M);
+    auto limits = PROFILE_LIMITS_WANTED() ? COMPUTE_PROFILE_CIS : COMPUTE_CIS;
+    limits(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIKELIHOOD, NP, CI_EVALS, M);
     PRINT_CI_REPORT(NP, LOGLIKELIHOOD, ITERATIONS, EVALS, CI_EVALS, M);
   }
   if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(NP, M->P, M);
@@ -377,6 +384,7 @@ void MAXIMIZE_IT(MODEL_TYPE* M, int32_t RLNUMBER, int32_t XSURF, int32_t YSURF, 
   if (STMT != nullptr) RUN_STATEMENTS(STMT, false);
   if (M->POST_RUN != nullptr) RUN_STATEMENTS(M->POST_RUN, false);
   COPY_OBJECTS(M, RLNUMBER);
+  WRITE_RUN_RESULTS(M, results);
   DISPOSE_OF_OBJECTS(M);
 }
 
@@ -386,8 +394,10 @@ void DOMODEL(MODEL_TYPE* M) {
   CURM = M;
   ACTIVATE(M->TABLE);
   RESET_PARAMS(M);
-  if (TERMFILENAME.empty()) {
-    TERMFILENAME = CHANGEEXTENSION(GET_INTERNAL_S("TAVFILE"), ".trm");
+  // Statements given on the command line have no program file to name it
+  // after, and no termination file.
+  if (TERMFILENAME.empty() && !PROGRAM_FILE_NAME().empty()) {
+    TERMFILENAME = CHANGEEXTENSION(PROGRAM_FILE_NAME(), ".trm");
     if (VERBOSE && TERMFILE) std::printf("Termination file is %s\n", TERMFILENAME.c_str());
   }
   INIT_KBCATCH();

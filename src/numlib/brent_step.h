@@ -3,17 +3,14 @@
 // stopping test, the choice between a parabolic and a golden-section step,
 // and the bookkeeping after a trial.  Each caller keeps its own loop, its own
 // evaluation of the function and its own limits.
-// Calls: nothing.  State: none outside the record.
+// Calls: numlib/mathrules (RSIGN).  State: none outside the record.
 #pragma once
 
 #include <cmath>
 
-namespace tav {
+#include "numlib/mathrules.h"
 
-// |magnitude| with the sign of the sign argument (plus for zero).
-inline double WITH_SIGN(double magnitude, double sign) {
-  return sign >= 0 ? std::fabs(magnitude) : -std::fabs(magnitude);
-}
+namespace tav {
 
 struct BRENT_STEP {
   double A, B;         // the bracket
@@ -50,7 +47,7 @@ struct BRENT_STEP {
       if (std::fabs(p) < std::fabs(q * etemp / 2) && q * (A - X) < p && p < q * (B - X)) {
         D = p / q;
         double u = X + D;
-        if (u - A < TOL2 || B - u < TOL2) D = WITH_SIGN(TOL1, XM - X);
+        if (u - A < TOL2 || B - u < TOL2) D = RSIGN(TOL1, XM - X);
         parabolic = true;
       }
     }
@@ -58,7 +55,7 @@ struct BRENT_STEP {
       E = X >= XM ? A - X : B - X;
       D = magic * E;
     }
-    return std::fabs(D) >= TOL1 ? X + D : X + WITH_SIGN(TOL1, D);
+    return std::fabs(D) >= TOL1 ? X + D : X + RSIGN(TOL1, D);
   }
 
   // Narrows the bracket with the trial point u and its value fu.

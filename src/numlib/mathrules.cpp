@@ -35,46 +35,7 @@ double NUMERICINFIN = INFPATTERN;             // +oo as a finite number
 double ABSZERO = 1 / (INFPATTERN / (2 + SQRTEPSILON));  // smallest safely usable positive
 bool SYMBOLINFIN = true;                      // number-to-text writes +oo and -oo
 
-// Mathematical constants.
-double PI = 3.141592653589793;
-double PIDIV2 = PI / 2;
-double TWOPI = 2 * PI;
-double SQRT_2PI = std::sqrt(2 * PI);
-double SQRT_PI = std::sqrt(PI);
-double SQRT_2 = 1.4142135623730951;
-double TWODIVSQRT_PI = 2 / std::sqrt(PI);
-double FOURDIVSQRT_PI = 4 / std::sqrt(PI);
-double R_PER_D = PI / 180;
-double D_PER_R = 180 / PI;
-double INVPI = 1 / PI;
-double TWOINVPI = 2 / PI;
-double INV4PI = 1 / (4 * PI);
-double LN10 = 2.302585092994046;
-
-// Physical constants (CODATA 1998, SI units).
-double PLANCK = 6.62606876e-34;
-double HBAR = 1.054571596e-34;
-double AVOGADRO = 6.02214199e+23;
-double ATOMIC_MASS = 1.66053873e-27;
-double BOHR_MAGNETON = 9.27400899e-24;
-double BOHR_RADIUS = 5.291772083e-11;
-double BOLTZMANN = 1.3806503e-23;
-double RYDBERG = 10973731.568549;
-double LIGHT_SPEED = 299792458;
-double GAS_CONSTANT = 8.314472;
-double GRAVITATION = 6.673e-11;
-double EULER = 0.5772156649015329;
-
-// Complex constants.
-COMPLEX C_0 = {0, 0};
-COMPLEX C_1 = {1, 0};
-COMPLEX C_2 = {2, 0};
-COMPLEX C_I = {0, 1};
-COMPLEX C_2I = {0, 2};
-COMPLEX C_HALF = {0.5, 0};
-COMPLEX C_NHALF = {-0.5, 0};
-COMPLEX CPIDIV180 = {PI / 180, 0};
-COMPLEX C180DIVPI = {180 / PI, 0};
+// Complex infinities.
 COMPLEX C_INFIN = {INFPATTERN, 0};
 COMPLEX C_NEGINFIN = {NEGINFPATTERN, 0};
 
@@ -143,46 +104,9 @@ void SET_INFINITY() {
   ABSZERO = 1 / (std::exp(LNINFIN) / (2 + SQRTEPSILON));
 }
 
-void SET_COMPLEX_CONSTANTS() {
-  C_0 = {0, 0};
-  C_1 = {1, 0};
-  C_2 = {2, 0};
-  C_I = {0, 1};
-  C_2I = {0, 2};
-  C_HALF = {0.5, 0};
-  C_NHALF = {-0.5, 0};
-  CPIDIV180 = {PI / 180, 0};
-  C180DIVPI = {180 / PI, 0};
+void SET_COMPLEX_INFINITIES() {
   C_INFIN = {INFPATTERN, 0};
   C_NEGINFIN = {NEGINFPATTERN, 0};
-}
-
-void SET_CONSTANTS() {
-  PLANCK = 6.62606876e-34;
-  HBAR = 1.054571596e-34;
-  AVOGADRO = 6.02214199e+23;
-  ATOMIC_MASS = 1.66053873e-27;
-  BOHR_MAGNETON = 9.27400899e-24;
-  BOHR_RADIUS = 5.291772083e-11;
-  BOLTZMANN = 1.3806503e-23;
-  RYDBERG = 10973731.568549;
-  LIGHT_SPEED = 299792458;
-  GAS_CONSTANT = 8.314472;
-  GRAVITATION = 6.673e-11;
-  EULER = 0.5772156649015329;
-  PIDIV2 = PI / 2;
-  TWOPI = 2 * PI;
-  SQRT_2PI = std::sqrt(2 * PI);
-  SQRT_PI = std::sqrt(PI);
-  SQRT_2 = 1.4142135623730951;
-  TWODIVSQRT_PI = 2 / SQRT_PI;
-  FOURDIVSQRT_PI = 4 / SQRT_PI;
-  R_PER_D = PI / 180;
-  D_PER_R = 180 / PI;
-  INVPI = 1 / PI;
-  TWOINVPI = 2 / PI;
-  INV4PI = 1 / (4 * PI);
-  LN10 = 2.302585092994046;
 }
 
 [[noreturn]] void FAIL_CHECK(double x, const std::string& label, const char* text) {
@@ -198,14 +122,12 @@ void DISABLE_FPEXCEPTIONS() {
 
 void INIT_MATH() {
   DISABLE_FPEXCEPTIONS();
-  PI = 3.141592653589793;
   MEASURE_ARITHMETIC();
   MEASURE_EXPONENT_RANGE();
   SYMBOLINFIN = true;
   SET_INFINITY();
   // After the infinity, which C_INFIN and C_NEGINFIN are made of.
-  SET_COMPLEX_CONSTANTS();
-  SET_CONSTANTS();
+  SET_COMPLEX_INFINITIES();
 }
 
 [[noreturn]] void MATHERROR(const std::string& message) {

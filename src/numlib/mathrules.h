@@ -24,18 +24,49 @@ extern int32_t REALBITS, EXPOSIZE, EXPBITS, LARGESTEXP, MANBITS;
 extern double LNINFIN, NUMERICINFIN, INFPATTERN, NEGINFPATTERN, ABSZERO;
 extern bool SYMBOLINFIN;  // number-to-text writes +oo and -oo
 
-// Mathematical constants.
-extern double PI, PIDIV2, TWOPI, SQRT_2PI, SQRT_PI, SQRT_2, TWODIVSQRT_PI, FOURDIVSQRT_PI,
-    R_PER_D, D_PER_R, INVPI, TWOINVPI, INV4PI, LN10;
+// Mathematical constants (the square roots written as the doubles nearest
+// them, which is what sqrt gives).
+constexpr double PI = 3.141592653589793;
+constexpr double PIDIV2 = PI / 2;
+constexpr double TWOPI = 2 * PI;
+constexpr double SQRT_2PI = 2.5066282746310002;
+constexpr double SQRT_PI = 1.7724538509055159;
+constexpr double SQRT_2 = 1.4142135623730951;
+constexpr double TWODIVSQRT_PI = 2 / SQRT_PI;
+constexpr double FOURDIVSQRT_PI = 4 / SQRT_PI;
+constexpr double R_PER_D = PI / 180;
+constexpr double D_PER_R = 180 / PI;
+constexpr double INVPI = 1 / PI;
+constexpr double TWOINVPI = 2 / PI;
+constexpr double INV4PI = 1 / (4 * PI);
+constexpr double LN10 = 2.302585092994046;
 constexpr double SMALLN = 1e-37;
 
-// Physical constants (values listed with the built-in variables).
-extern double PLANCK, HBAR, AVOGADRO, ATOMIC_MASS, BOHR_MAGNETON, BOHR_RADIUS, BOLTZMANN,
-    RYDBERG, LIGHT_SPEED, GAS_CONSTANT, GRAVITATION, EULER;
+// Physical constants (CODATA 1998, SI units).
+constexpr double PLANCK = 6.62606876e-34;
+constexpr double HBAR = 1.054571596e-34;
+constexpr double AVOGADRO = 6.02214199e+23;
+constexpr double ATOMIC_MASS = 1.66053873e-27;
+constexpr double BOHR_MAGNETON = 9.27400899e-24;
+constexpr double BOHR_RADIUS = 5.291772083e-11;
+constexpr double BOLTZMANN = 1.3806503e-23;
+constexpr double RYDBERG = 10973731.568549;
+constexpr double LIGHT_SPEED = 299792458;
+constexpr double GAS_CONSTANT = 8.314472;
+constexpr double GRAVITATION = 6.673e-11;
+constexpr double EULER = 0.5772156649015329;
 
-// Complex constants.
-extern COMPLEX C_0, C_1, C_2, C_I, C_2I, C_HALF, C_NHALF, CPIDIV180, C180DIVPI, C_INFIN,
-    C_NEGINFIN;
+// Complex constants; the infinite ones follow the measured numeric infinity.
+constexpr COMPLEX C_0 = {0, 0};
+constexpr COMPLEX C_1 = {1, 0};
+constexpr COMPLEX C_2 = {2, 0};
+constexpr COMPLEX C_I = {0, 1};
+constexpr COMPLEX C_2I = {0, 2};
+constexpr COMPLEX C_HALF = {0.5, 0};
+constexpr COMPLEX C_NHALF = {-0.5, 0};
+constexpr COMPLEX CPIDIV180 = {PI / 180, 0};
+constexpr COMPLEX C180DIVPI = {180 / PI, 0};
+extern COMPLEX C_INFIN, C_NEGINFIN;
 
 void DISABLE_FPEXCEPTIONS();
 void INIT_MATH();

@@ -7,6 +7,7 @@
 #include "numlib/numtext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -211,6 +212,14 @@ std::string DEFAULTREALSTRING(double x) {
   if (ISINF(x)) x = NUMERICINFIN;
   if (ISNEGINF(x)) x = -NUMERICINFIN;
   return SCIENTIFIC(x, FULL_SCI_WIDTH);
+}
+
+std::string EXACTREALSTRING(double x) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, x);
+  return ec == std::errc() ? std::string(text, end) : "NaN";
 }
 
 std::string CXSTRING(COMPLEX z, int32_t w, int32_t d) {

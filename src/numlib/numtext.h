@@ -18,6 +18,10 @@ std::string REALSTRING(double x, int32_t w, int32_t d);
 // significant digits, " 3.14159265358979E+000".  Infinities are written as
 // the finite numeric infinity, so the text always reads back as a number.
 std::string DEFAULTREALSTRING(double x);
+// The shortest decimal text that reads back as exactly x ("0.1", "1e+300",
+// "-2.5"), for files other programs read; "NaN", "Inf" and "-Inf" for the
+// IEEE specials.
+std::string EXACTREALSTRING(double x);
 std::string CXSTRING(COMPLEX z, int32_t w, int32_t d);
 std::string CXGNUSTRING(COMPLEX z, int32_t w, int32_t d);
 std::string INT2STR(int32_t n, int32_t w);

@@ -84,6 +84,19 @@ std::FILE* CREATE_DERIVED_FILE(const std::string& name);
 std::string TEMPORARY_PATTERN(const std::string& name);
 void REMOVE_ORPHANED_TEMPORARIES(const std::string& name);
 
+// Opens a file for appending records, creating it (mode 0666 less the
+// umask) when it is missing.  A symbolic link in the name's last component
+// is never followed (ELOOP), and anything but a regular file is refused
+// (EINVAL; ENXIO for a FIFO nobody reads), so a planted link or FIFO cannot
+// redirect or block the writes.
+// The descriptor is close-on-exec and not blocking; -1 with errno on
+// failure.  was_empty tells whether the file held nothing when opened.
+int OPEN_FOR_APPENDING(const std::string& name, bool& was_empty);
+// Writes the whole text at the file's end in one call where the system
+// allows, so that records of one write never interleave with another
+// writer's; false with errno on failure.
+bool APPEND_TEXT(int fd, const std::string& text);
+
 // Nothing is left to read from the text file; also TRUE when the file
 // cannot be read at all (closed, or open for writing only).
 bool EOFTAV(std::FILE* file);

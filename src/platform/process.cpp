@@ -59,8 +59,9 @@ struct IGNORED_INTERRUPTS {
 };
 
 // Starts path with argv (argv[0] included) on the inherited standard streams
-// and waits for it to end.
-int32_t START_AND_WAIT(const std::string& path, const std::vector<std::string>& args) {
+// and waits for it to end; its wait status goes to wait_status when given.
+int32_t START_AND_WAIT(const std::string& path, const std::vector<std::string>& args,
+                       int32_t* wait_status = nullptr) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -85,9 +86,10 @@ int32_t START_AND_WAIT(const std::string& path, const std::vector<std::string>& 
     pid_t pid;
     err = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
     if (err == 0) {
-      int status;
+      int status = 0;
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
+      if (wait_status != nullptr) *wait_status = status;
     }
     KBCATCH_RESUME();
   }
@@ -209,12 +211,13 @@ std::string FIND_PROGRAM(const std::string& command) {
   return fallback;
 }
 
-int32_t RUN_PROGRAM(const std::string& command, const std::vector<std::string>& args) {
+int32_t RUN_PROGRAM(const std::string& command, const std::vector<std::string>& args,
+                    int32_t* wait_status) {
   std::string program = FIND_PROGRAM(command);
   if (program.empty()) return RUN_NOT_FOUND;
   std::vector<std::string> argv{command};
   argv.insert(argv.end(), args.begin(), args.end());
-  return START_AND_WAIT(program, argv);
+  return START_AND_WAIT(program, argv, wait_status);
 }
 
 int32_t DOCOMMAND(const std::string& command, const std::string& params) {

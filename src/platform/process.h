@@ -67,8 +67,10 @@ std::vector<std::string> SPLIT_PARAMETERS(const std::string& params);
 // starting it reports the access failure); "" when there is none.
 std::string FIND_PROGRAM(const std::string& command);
 // Starts the program that command names with the given arguments (after its
-// own name) and waits for it; a RUN_ code.
-int32_t RUN_PROGRAM(const std::string& command, const std::vector<std::string>& args);
+// own name) and waits for it; a RUN_ code.  When it started and wait_status
+// is given, its wait status is stored there (see WAIT_STATUS_FAILURE).
+int32_t RUN_PROGRAM(const std::string& command, const std::vector<std::string>& args,
+                    int32_t* wait_status = nullptr);
 // EXEC: RUN_PROGRAM with the split parameters, traced under DEBUG_EXEC.  An
 // empty command starts the user's shell ($SHELL, else /bin/sh) on the
 // inherited streams and returns 0.

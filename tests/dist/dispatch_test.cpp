@@ -12,6 +12,7 @@
 
 #include "base/settings.h"
 #include "dist/dispatch.h"
+#include "numlib/math_fixture.h"
 #include "numlib/mathrules.h"
 #include "numlib/special_functions.h"
 
@@ -164,8 +165,8 @@ bool LN_LIK(DF_TYPE df, std::initializer_list<double> times, std::initializer_li
   return LN_LIK_4TNP(df, tmin, tmax, n, t[0], t[1], p, h, ln);
 }
 
-// Exact and right-censored Weibull and exponential observations under a
-// fractional multiplier: the log of the likelihood's value to rounding (a
+// Exact and right-censored Weibull and exponential observations without a
+// multiplier or under a fractional one: the log of the likelihood's value to rounding (a
 // few units in the last place of the larger of ln(h g) and h z, bounded by
 // |ln L| + 2 h z), across the survival's range and both sides of the short
 // forms' edges.  A likelihood below the normal range has a log below ln
@@ -173,7 +174,7 @@ bool LN_LIK(DF_TYPE df, std::initializer_list<double> times, std::initializer_li
 TEST_F(DistDispatch, LogLikelihoodInLogSpace) {
   const double scales[] = {0.5, 10, 1e3};
   const double shapes[] = {0.3, 1, 1.5, 4.7};
-  const double hs[] = {1e-3, 0.37, 1.6487212707001282, 9.3, 150.5};
+  const double hs[] = {1e-3, 0.37, 1, 1.6487212707001282, 9.3, 150.5};
   const double zs[] = {1e-15, 1e-8, 0.03, 1, 17, 70.9, 299.9, 300.1, 699.99, 740};
   const double eps = std::numeric_limits<double>::epsilon();
   int compared = 0, below = 0;
@@ -219,6 +220,8 @@ TEST_F(DistDispatch, LogSpaceOnlyForPlainObservations) {
   EXPECT_TRUE(LN_LIK(DF_WEIBULL, {2, NUMERICINFIN}, {3, 1.5}, 0.5, ln));
   EXPECT_TRUE(LN_LIK(DF_WEIBULL, {2}, {3, 1.5}, 0.5, ln));
   EXPECT_TRUE(LN_LIK(DF_EXPO, {2, NUMERICINFIN}, {0.3}, 0.5, ln));
+  EXPECT_TRUE(LN_LIK(DF_WEIBULL, {2, 2}, {3, 1.5}, 1, ln));    // no multiplier
+  EXPECT_TRUE(LN_LIK(DF_EXPO, {2, 2}, {0.3}, 1, ln));
   struct CASE {
     DF_TYPE df;
     std::initializer_list<double> times;
@@ -235,7 +238,6 @@ TEST_F(DistDispatch, LogSpaceOnlyForPlainObservations) {
       {DF_WEIBULL, {-1, -1}, {3, 1.5}, 0.5},                       // below the support
       {DF_WEIBULL, {NUMERICINFIN, NUMERICINFIN}, {3, 1.5}, 0.5},   // at +oo
       {DF_WEIBULL, {NAN, NUMERICINFIN}, {3, 1.5}, 0.5},            // not a number
-      {DF_WEIBULL, {2, 2}, {3, 1.5}, 1},                           // no multiplier
       {DF_WEIBULL, {2, NUMERICINFIN}, {3, 1.5}, 2},                // a whole one
       {DF_WEIBULL, {2, NUMERICINFIN}, {3, 1.5}, 0},
       {DF_EXPO, {2, 2}, {0.3}, 3},
@@ -246,6 +248,112 @@ TEST_F(DistDispatch, LogSpaceOnlyForPlainObservations) {
   // The debugging lines of the ordinary way are kept.
   DEBUG = 26;
   EXPECT_FALSE(LN_LIK(DF_WEIBULL, {2, 2}, {3, 1.5}, 0.5, ln));
+}
+
+// Without a multiplier the log forms hold far into the tail, where the
+// likelihood itself underflows to 0: ln f = ln(b/a) + (b-1) ln(t/a) - (t/a)^b
+// and ln S = -(t/a)^b for the Weibull, ln a - a t and -a t for the
+// exponential, written out here term by term.
+TEST_F(DistDispatch, LogFormsWithoutMultiplierReachPastUnderflow) {
+  struct CASE {
+    DF_TYPE df;
+    double t, close;
+    std::initializer_list<double> params;
+    double expected;
+  };
+  const double inf = NUMERICINFIN;
+  const CASE cases[] = {
+      {DF_WEIBULL, 90, 90, {3, 3}, std::log(1.0) + 2 * std::log(30.0) - 27000},
+      {DF_WEIBULL, 90, inf, {3, 3}, -27000},
+      {DF_WEIBULL, 5e4, 5e4, {2, 0.5}, std::log(0.25) - 0.5 * std::log(2.5e4) - std::sqrt(2.5e4)},
+      {DF_EXPO, 600, 600, {2}, std::log(2.0) - 1200},
+      {DF_EXPO, 600, inf, {2}, -1200},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(testing::Message() << DF_INFO[c.df].NAME << " t " << c.t);
+    double ln = 0;
+    ASSERT_TRUE(LN_LIK(c.df, {c.t, c.close}, c.params, 1, ln));
+    EXPECT_NEAR(ln, c.expected, 1e-13 * std::fabs(c.expected));
+    if (c.expected < -746) {
+      EXPECT_EQ(LIK(c.df, {c.t, c.close}, c.params, 1), 0);  // underflowed
+    }
+  }
+}
+
+// The other common laws' log forms (no multiplier) agree with the log of the
+// likelihood to a few units in the last place of the larger terms, over a
+// grid of times and parameters; far in the gamma's and the Gompertz's tails,
+// where the likelihood underflows to 0, they keep the closed form written
+// out here.  Observations outside a form's range go the ordinary way.
+TEST_F(DistDispatch, LogFormsOfOtherCommonLaws) {
+  struct LAW {
+    DF_TYPE df;
+    std::vector<std::vector<double>> params;
+    std::vector<double> times;
+    bool censored;  // the survival has a log form too
+  };
+  const LAW laws[] = {
+      {DF_NORMAL, {{0, 1}, {-3, 0.25}, {100, 40}}, {-50, -3.1, -0.2, 0, 0.7, 2.9, 120}, false},
+      {DF_GAUSSIAN, {{1, 2}}, {-4, 1, 6.5}, false},
+      {DF_LOGNORMAL, {{0, 1}, {3.4, 0.5}, {-2, 3}}, {1e-3, 0.2, 1, 29.6, 400}, false},
+      {DF_LNNORMAL, {{1, 0.7}}, {0.5, 3, 20}, false},
+      {DF_LOGISTIC, {{0, 1}, {10, 0.3}, {-5, 20}}, {-300, -12, -1, 0, 0.4, 9.9, 40, 350}, true},
+      {DF_GAMMA, {{1, 0.5}, {2, 3.7}, {0.01, 40}}, {1e-4, 0.3, 1, 7, 60, 2000}, false},
+      {DF_GOMPERTZ, {{0.01, 0.1}, {2, 0}, {0.5, 1e-6}}, {1e-3, 0.5, 3, 40}, true},
+  };
+  const double eps = std::numeric_limits<double>::epsilon();
+  int compared = 0;
+  for (const LAW& law : laws) {
+    for (const auto& p : law.params) {
+      for (double t : law.times) {
+        for (bool exact : {true, false}) {
+          if (!exact && !law.censored) continue;
+          SCOPED_TRACE(testing::Message() << DF_INFO[law.df].NAME << " p " << p[0] << ", " << p[1]
+                                          << " t " << t << (exact ? " exact" : " censored"));
+          std::initializer_list<double> params = {p[0], p[1]};
+          double close = exact ? t : NUMERICINFIN;
+          double ln = NAN;
+          double lik = LIK(law.df, {t, close}, params, 1);
+          if (!LN_LIK(law.df, {t, close}, params, 1, ln)) continue;  // beyond a cut-off
+          if (lik < DBL_MIN) {
+            EXPECT_LT(ln, std::log(DBL_MIN) + 1e-9);  // the likelihood underflowed
+            continue;
+          }
+          EXPECT_NEAR(ln, std::log(lik), 8 * eps * (1 + std::fabs(ln) + std::fabs(t)));
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 100);
+  struct TAIL {
+    DF_TYPE df;
+    double t, close;
+    std::initializer_list<double> params;
+    double expected;
+  };
+  const double inf = NUMERICINFIN;
+  const TAIL tails[] = {
+      {DF_GAMMA, 1000, 1000, {1, 2}, std::log(1000.0) - 1000},
+      {DF_GOMPERTZ, 100, inf, {0.01, 0.1}, -0.01 * (std::exp(10.0) - 1) / 0.1},
+      {DF_GOMPERTZ, 100, 100, {0.01, 0.1}, std::log(0.01) + 10 - 0.01 * (std::exp(10.0) - 1) / 0.1},
+  };
+  for (const TAIL& c : tails) {
+    double ln = 0;
+    ASSERT_TRUE(LN_LIK(c.df, {c.t, c.close}, c.params, 1, ln)) << DF_INFO[c.df].NAME;
+    EXPECT_NEAR(ln, c.expected, 1e-13 * std::fabs(c.expected)) << DF_INFO[c.df].NAME;
+    EXPECT_EQ(LIK(c.df, {c.t, c.close}, c.params, 1), 0) << DF_INFO[c.df].NAME;
+  }
+}
+
+TEST_F(DistDispatch, SpecialPurposeLawsAreThoseWithoutADensityRow) {
+  for (int d = DF_ALPHA; d < DF_END; ++d) {
+    DF_TYPE df = static_cast<DF_TYPE>(d);
+    bool listed = df == DF_ATRESIA || df == DF_BIVNORMAL || df == DF_FDEPLETE || df == DF_FAILED ||
+                  df == DF_IMMUNE || df == DF_STERILE;
+    EXPECT_EQ(IS_SPECIAL_DF(df), listed) << DF_INFO[df].NAME;
+  }
+  EXPECT_FALSE(IS_SPECIAL_DF(DF_UNDEF));
 }
 
 TEST_F(DistDispatch, TimeIntervalFollowsTheCatalogue) {
@@ -266,11 +374,6 @@ TEST_F(DistDispatch, SpecialLawsTakeTheirOwnRoute) {
   EXPECT_NEAR(LIK(DF_ATRESIA, {0, 1}, {0.1, 10}), std::exp(-1.0), 1e-15);
   EXPECT_NEAR(LIK(DF_FDEPLETE, {1, 4, 0}, {10, 3, std::log(2.0)}),
               LNBINOMIAL(10, 4) + 10 * std::log(0.5), 1e-12);
-}
-
-[[maybe_unused]] void STDOUT_TO_STDERR() {
-  std::fflush(stdout);
-  dup2(2, 1);
 }
 
 TEST_F(DistDispatch, SpecialLawsHaveNoDensity) {

@@ -10,19 +10,15 @@
 
 #include "dist/dispatch.h"
 #include "dist/quantile.h"
+#include "numlib/math_fixture.h"
 #include "numlib/mathrules.h"
 #include "numlib/special_functions.h"
 
 namespace tav {
 namespace {
 
-class DistQuantile : public ::testing::Test {
+class DistQuantile : public MathAndSpecialFunctionTest {
  protected:
-  void SetUp() override {
-    INIT_MATH();
-    INIT_SPECFUN();
-  }
-
   static QUANTILE_ARGS ARGS(double q, std::initializer_list<double> params, double h = 1) {
     QUANTILE_ARGS a;
     a.Q = q;
@@ -152,11 +148,6 @@ TEST_F(DistQuantile, IterationLimitWarns) {
   SOLVEQUANTILE(0.25, 0, 0, DF_BETA, p, 1, 1e-14);
   std::fflush(stdout);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Warning: solvequantile reached max iterations\n");
-}
-
-void STDOUT_TO_STDERR() {
-  std::fflush(stdout);
-  dup2(2, 1);
 }
 
 TEST_F(DistQuantile, Refusals) {

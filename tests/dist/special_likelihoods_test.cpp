@@ -6,24 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "dist/special_likelihoods.h"
+#include "numlib/math_fixture.h"
 #include "numlib/mathrules.h"
 #include "numlib/special_functions.h"
 
 namespace tav {
 namespace {
 
-class DistSpecial : public ::testing::Test {
- protected:
-  void SetUp() override {
-    INIT_MATH();
-    INIT_SPECFUN();
-  }
-};
-
-void STDOUT_TO_STDERR() {
-  std::fflush(stdout);
-  dup2(2, 1);
-}
+using DistSpecial = MathAndSpecialFunctionTest;
 
 TEST_F(DistSpecial, BivariateNormal) {
   const double oo = NUMERICINFIN;

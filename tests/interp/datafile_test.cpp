@@ -33,7 +33,8 @@ class DataFile : public testing::Test {
     return seen;
   }
 
-  // Every field of every line, lines separated by '|'.
+  // Every field of every line, lines separated by '|'; an empty field shows
+  // as "<>".
   std::string FIELDS(const std::string& delimiters) {
     DELIMITER_SET set = MAKE_DELIMITER_SET(delimiters);
     std::string out;
@@ -41,8 +42,13 @@ class DataFile : public testing::Test {
       std::vector<std::string> fields;
       while (!AT_END_OF_LINE(SRC)) {
         FIELD_TEXT t;
-        GET_DATA_TOKEN(SRC, set, FIELD_POSITION{1, 1, 1, 1, 1}, &t);
-        fields.push_back("[" + std::string(t.VIEW()) + "]");
+        bool empty = GET_DATA_TOKEN(SRC, set, FIELD_POSITION{1, 1, 1, 1, 1}, &t);
+        fields.push_back(empty ? "<>" : "[" + std::string(t.VIEW()) + "]");
+      }
+      // A delimiter just before the line end leaves one more field.
+      if (SRC.GAP == GAP_CLOSED) {
+        FIELD_TEXT t;
+        if (GET_DATA_TOKEN(SRC, set, FIELD_POSITION{1, 1, 1, 1, 1}, &t)) fields.push_back("<>");
       }
       for (const std::string& f : fields) out += f;
       out += "|";
@@ -73,11 +79,58 @@ TEST_F(DataFile, CarriageReturnAndLineFeedSplitAcrossBuffers) {
 }
 
 TEST_F(DataFile, FieldsAtDelimiters) {
-  OPEN("1,2,3\n1 , 2 ,3\n  1,,2   3\r\nabc\tdef\n");
+  OPEN("1,2,3\n1 , 2 ,3\n  1  2   3\r\nabc\tdef\n");
   EXPECT_EQ(FIELDS(", \t"), "[1][2][3]|[1][2][3]|[1][2][3]|[abc][def]|");
   CLOSE_DATA_SOURCE(SRC);
   OPEN("a b;c d\n");
   EXPECT_EQ(FIELDS(";"), "[a b][c d]|");
+  CLOSE_DATA_SOURCE(SRC);
+}
+
+// Two non-blank delimiters in a row, one at the start of a line, or one
+// before the line end hold an empty field between them, so the later fields
+// keep their places; blanks around a delimiter only pad.
+TEST_F(DataFile, EmptyFieldsBetweenDelimiters) {
+  struct CASE {
+    const char* line;
+    const char* delimiters;
+    const char* fields;
+  };
+  const CASE cases[] = {
+      {"1,,4.31,7\n", ", \t", "[1]<>[4.31][7]|"},
+      {"1 , , 4.31\n", ", \t", "[1]<>[4.31]|"},
+      {",2,3\n", ", \t", "<>[2][3]|"},
+      {"1,2,\n", ", \t", "[1][2]<>|"},
+      {"1,2,", ", \t", "[1][2]<>|"},
+      {"1,2, \n", ", \t", "[1][2]<>|"},
+      {"1\t\t3\n", ", \t", "[1]<>[3]|"},
+      {"a;;b\n", ";", "[a]<>[b]|"},
+      {"  1   2\n", " ", "[1][2]|"},
+  };
+  for (const CASE& c : cases) {
+    OPEN(c.line);
+    EXPECT_EQ(FIELDS(c.delimiters), c.fields) << c.line;
+    CLOSE_DATA_SOURCE(SRC);
+  }
+}
+
+// Each field knows the file line it came from, and the file's own line
+// count is kept across every kind of line end.
+TEST_F(DataFile, FieldsKnowTheirFileLine) {
+  OPEN("a\r\nb\rc\nd e\n");
+  DELIMITER_SET set = MAKE_DELIMITER_SET(" ");
+  std::vector<int32_t> lines;
+  while (!AT_END_OF_DATA(SRC)) {
+    while (!AT_END_OF_LINE(SRC)) {
+      FIELD_TEXT t;
+      GET_DATA_TOKEN(SRC, set, FIELD_POSITION{1, 1, 1, 1, 1}, &t);
+      lines.push_back(t.FILE_LINE);
+    }
+    SKIP_DATA_LINE(SRC);
+  }
+  EXPECT_EQ(lines, (std::vector<int32_t>{1, 2, 3, 4, 4}));
+  // At the end, after the last line end, the last line is named.
+  EXPECT_EQ(DATA_LINE_NUMBER(SRC), 4);
   CLOSE_DATA_SOURCE(SRC);
 }
 
@@ -110,8 +163,9 @@ TEST_F(DataFile, LongFieldsKeepTheirFirstCharacters) {
 }
 
 TEST_F(DataFile, EndOfFileWhileLookingForAField) {
-  OPEN("7,,,");
-  DELIMITER_SET set = MAKE_DELIMITER_SET(",");
+  OPEN("x\n7   ");
+  SKIP_DATA_LINE(SRC);
+  DELIMITER_SET set = MAKE_DELIMITER_SET(", ");
   FIELD_TEXT t;
   GET_DATA_TOKEN(SRC, set, FIELD_POSITION{3, 2, 4, 1, 2}, &t);
   EXPECT_EQ(t.VIEW(), "7");
@@ -119,7 +173,7 @@ TEST_F(DataFile, EndOfFileWhileLookingForAField) {
   EXPECT_EXIT((dup2(2, 1), GET_DATA_TOKEN(SRC, set, FIELD_POSITION{3, 2, 4, 2, 5}, &t)),
               testing::ExitedWithCode(1),
               "Error \\(data\\): Unexpected end of file " + PATH +
-                  " reading observation 3, line 2 of 4, field 2 of 5");
+                  " reading observation 3, line 2 of 4, field 2 of 5, at line 2 of " + PATH);
   CLOSE_DATA_SOURCE(SRC);
 }
 

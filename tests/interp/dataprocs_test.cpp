@@ -112,7 +112,7 @@ TEST_F(DataProcs, VsortSortsTheKeyAndCarriesEveryCompanion) {
 // The classic heap sort, traced by hand on three equal keys: element 1 sifts
 // in place, then element 3 is taken with element 1 moved to position 3, then
 // element 2 with element 3 moved up, leaving companions 2, 3, 1 (the second
-// case is from tests/data/dataprocs_reference.py).
+// case is from tests/interp/dataprocs_reference.py).
 TEST_F(DataProcs, VsortIsTheUnstableHeapSort) {
   SYM_ENTRY_TYPE* key = REALS("key", {1, 1, 1});
   SYM_ENTRY_TYPE* tag = REALS("tag", {1, 2, 3});
@@ -345,7 +345,7 @@ TEST_F(DataProcs, ConversionsRefuseTheWrongKindOfVariable) {
 
 // Expected frequencies and heap-sort orders come from a separate rendering of
 // the generator recurrence, of the unit-by-unit resampling and of the heap
-// sort: tests/data/dataprocs_reference.py prints every one of them.
+// sort: tests/interp/dataprocs_reference.py prints every one of them.
 TEST_F(DataProcs, BootstrapDrawsEveryUnitFromTheGenerator) {
   SYM_ENTRY_TYPE* f = DATAVAR("f", {1, 1, 1, 1, 1});
   SYM_ENTRY_TYPE* b = DATAVAR("b", {0, 0, 0, 0, 0});
@@ -517,6 +517,130 @@ TEST_F(DataProcs, HarrellDavisQuantileWeighsEveryOrderStatistic) {
               sorted[i - 1];
     EXPECT_NEAR(RV(IFN_VQUANTILE, {IDENT(x), I(1), R(q)}), want, 1e-12) << q;
   }
+  ALT_VQUANTILE = false;
+}
+
+// 50 values a few units apart around 1e9 and 1e15 with whole-number
+// weights; exact variances from tests/interp/variance_reference.py (numpy
+// agrees near 1e9; near 1e15 its plain two-pass sum is off by 3e-4).
+struct FarFromZero {
+  std::vector<double> x, w;
+  double variance, weighted;
+};
+
+FarFromZero NEAR_1E9() {
+  FarFromZero c{{}, {}, 2080849.0 / 156800, 7325823.0 / 496000};
+  for (int i = 1; i <= 50; ++i) {
+    c.x.push_back(1e9 + (37 * i % 50) / 4.0 + (i % 3) / 8.0);
+    c.w.push_back(1 + i % 4);
+  }
+  return c;
+}
+
+FarFromZero NEAR_1E15() {
+  FarFromZero c{{}, {}, 425.0 / 8, 1080703.0 / 20200};
+  for (int i = 1; i <= 50; ++i) {
+    c.x.push_back(1e15 + (7 * i % 50) / 2.0);
+    c.w.push_back(1 + i % 3);
+  }
+  return c;
+}
+
+TEST_F(DataProcs, VarianceOfValuesFarFromZero) {
+  int k = 0;
+  for (const FarFromZero& c : {NEAR_1E9(), NEAR_1E15()}) {
+    std::string tag = std::to_string(k++);
+    SYM_ENTRY_TYPE* xa = REALS("xa" + tag, c.x);
+    SYM_ENTRY_TYPE* wa = REALS("wa" + tag, c.w);
+    SYM_ENTRY_TYPE* xd = DATAVAR("xd" + tag, c.x);
+    SYM_ENTRY_TYPE* wd = DATAVAR("wd" + tag, c.w);
+    const double tol = 1e-12;
+    // Unit weights, a weight array, per-observation weights.
+    EXPECT_NEAR(RV(IFN_VVARIANCE, {WHOLE(xa), I(1)}), c.variance, tol * c.variance) << tag;
+    EXPECT_NEAR(RV(IFN_VVARIANCE, {WHOLE(xa), WHOLE(wa)}), c.weighted, tol * c.weighted) << tag;
+    EXPECT_NEAR(RV(IFN_VVARIANCE, {IDENT(xd), IDENT(wd)}), c.weighted, tol * c.weighted) << tag;
+    EXPECT_NEAR(RV(IFN_VSTDEV, {IDENT(xd), IDENT(wd)}), std::sqrt(c.weighted),
+                tol * std::sqrt(c.weighted))
+        << tag;
+    EXPECT_NEAR(RV(IFN_VSTDEV, {WHOLE(xa), I(1)}), std::sqrt(c.variance),
+                tol * std::sqrt(c.variance))
+        << tag;
+    // The statistics variables of the data variable.
+    EXPECT_NEAR(STAT(xd, 50, DVAR), c.variance, tol * c.variance) << tag;
+    EXPECT_NEAR(STAT(xd, 50, DSTDEV), std::sqrt(c.variance), tol * std::sqrt(c.variance)) << tag;
+  }
+}
+
+TEST_F(DataProcs, VarianceOfEqualValuesIsZeroNeverNegative) {
+  SYM_ENTRY_TYPE* x = REALS("x", std::vector<double>(7, 0.1));
+  EXPECT_EQ(RV(IFN_VVARIANCE, {WHOLE(x), I(1)}), 0.0);
+  EXPECT_EQ(RV(IFN_VSTDEV, {WHOLE(x), R(0.5)}), 0.0);
+}
+
+// ---- Not-a-number and empty data in sorting and order statistics ----
+
+TEST_F(DataProcs, SortPutsNotANumberLast) {
+  const double nan = std::nan("");
+  SYM_ENTRY_TYPE* a = REALS("a", {3, nan, 1, 5, nan, 2, 4});
+  SYM_ENTRY_TYPE* b = REALS("b", {30, -1, 10, 50, -2, 20, 40});
+  CALL(IPR_VSORT, {WHOLE(a), WHOLE(b)});
+  std::vector<double> sorted = REALS_OF(a);
+  EXPECT_EQ(std::vector<double>(sorted.begin(), sorted.begin() + 5),
+            (std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(std::isnan(sorted[5]) && std::isnan(sorted[6]));
+  std::vector<double> carried = REALS_OF(b);
+  EXPECT_EQ(std::vector<double>(carried.begin(), carried.begin() + 5),
+            (std::vector<double>{10, 20, 30, 40, 50}));
+  EXPECT_EQ(std::min(carried[5], carried[6]), -2);
+  EXPECT_EQ(std::max(carried[5], carried[6]), -1);
+  // A data variable likewise, its statistics recomputed.
+  SYM_ENTRY_TYPE* d = DATAVAR("d", {nan, 2, 1});
+  CALL(IPR_VSORT, {IDENT(d)});
+  EXPECT_EQ(OBS(d, 3)[0], 1);
+  EXPECT_EQ(OBS(d, 3)[1], 2);
+  EXPECT_TRUE(std::isnan(OBS(d, 3)[2]));
+}
+
+TEST_F(DataProcs, OrderStatisticsOfDataHoldingNotANumber) {
+  const double nan = std::nan("");
+  SYM_ENTRY_TYPE* x = REALS("x", {1, nan, 2.5, 4, 0.5});
+  SYM_ENTRY_TYPE* y = REALS("y", {1, 3, 2.5, 4, 0.5});
+  SYM_ENTRY_TYPE* w = REALS("w", {1, 1, nan, 1, 1});
+  for (bool alt : {false, true}) {
+    ALT_VQUANTILE = alt;
+    EXPECT_TRUE(std::isnan(RV(IFN_VMEDIAN, {WHOLE(x), I(1)}))) << alt;
+    EXPECT_TRUE(std::isnan(RV(IFN_VQUANTILE, {WHOLE(x), I(1), R(0.25)}))) << alt;
+    EXPECT_TRUE(std::isnan(RV(IFN_VMEDIAN, {WHOLE(y), WHOLE(w)}))) << alt;
+    EXPECT_TRUE(std::isnan(RV(IFN_VMEAN, {WHOLE(x), I(1)})));
+    EXPECT_TRUE(std::isfinite(RV(IFN_VMEDIAN, {WHOLE(y), I(1)}))) << alt;
+  }
+  ALT_VQUANTILE = false;
+  // Without it the median of 0.5, 1, 2.5, 3, 4 is 2.5.
+  EXPECT_EQ(RV(IFN_VMEDIAN, {WHOLE(y), I(1)}), 2.5);
+  // x keeps its order.
+  std::vector<double> kept = REALS_OF(x);
+  EXPECT_EQ(kept[0], 1);
+  EXPECT_TRUE(std::isnan(kept[1]));
+  EXPECT_EQ(kept[4], 0.5);
+}
+
+TEST_F(DataProcs, OrderStatisticsOfEmptyData) {
+  SYM_ENTRY_TYPE* e = DATAVAR("e", {});
+  for (bool alt : {false, true}) {
+    ALT_VQUANTILE = alt;
+    EXPECT_TRUE(std::isnan(RV(IFN_VMEDIAN, {IDENT(e), I(1)}))) << alt;
+    EXPECT_TRUE(std::isnan(RV(IFN_VQUANTILE, {IDENT(e), I(1), R(0.9)}))) << alt;
+  }
+  ALT_VQUANTILE = false;
+  CALL(IPR_VSORT, {IDENT(e)});
+  EXPECT_EQ(DATA_OBSERVATIONS(e), 0);
+}
+
+TEST_F(DataProcs, HarrellDavisAtZeroAndOneIsTheMinimumAndMaximum) {
+  SYM_ENTRY_TYPE* x = DATAVAR("x", {4, 1, 3, 2, 10});
+  ALT_VQUANTILE = true;
+  EXPECT_EQ(RV(IFN_VQUANTILE, {IDENT(x), I(1), R(0)}), 1.0);
+  EXPECT_EQ(RV(IFN_VQUANTILE, {IDENT(x), I(1), R(1)}), 10.0);
   ALT_VQUANTILE = false;
 }
 

@@ -68,8 +68,8 @@ class DataRead : public ParseTest {
 
 using VALUES = std::vector<double>;
 
-TEST_F(DataRead, RunsOfDelimitersAreOneSeparator) {
-  DATAFILE("1,2,3\n1 , 2 ,3\n  1,,2   3\n\t1\t2,\t3\n");
+TEST_F(DataRead, RunsOfBlanksAreOneSeparator) {
+  DATAFILE("1,2,3\n1 , 2 ,3\n  1  2   3\n 1\t2 ,  3\n");
   const DATA_VARS_TYPE* d = READ("DATA a FIELD 1 b FIELD 2 c FIELD 3 END");
   EXPECT_EQ(d->LINE, 4);
   EXPECT_EQ(d->N_OBS, 4);
@@ -78,6 +78,23 @@ TEST_F(DataRead, RunsOfDelimitersAreOneSeparator) {
   EXPECT_EQ(COLUMN("c"), (VALUES{3, 3, 3, 3}));
   EXPECT_EQ(LINE_NUMB, 4);
   EXPECT_EQ(N_VARS, 3);
+}
+
+// An empty field keeps the later fields in their places: one that no
+// variable reads is passed over, one that a variable reads stops the run
+// naming the record and the file's own line.
+TEST_F(DataRead, EmptyFieldsKeepTheColumns) {
+  DATAFILE("# header\n1,,4.31,7\n2,5,,8\n");
+  SET_INTERNAL_I("INPUT_SKIP", 1);
+  READ("DATA a FIELD 1 d FIELD 4 END");
+  EXPECT_EQ(COLUMN("a"), (VALUES{1, 2}));
+  EXPECT_EQ(COLUMN("d"), (VALUES{7, 8}));
+  std::string path = DATAFILE("# header\n1,,4.31,7\n");
+  EXPECT_DATA_ERROR("DATA u1 FIELD 1 v1 FIELD 2 w1 FIELD 3 END",
+                    "Empty field for observation #: 1 (line 1, field 2), at line 2 of " + path);
+  path = DATAFILE("# header\n1,2,3\n4,5,\n");
+  EXPECT_DATA_ERROR("DATA u2 FIELD 1 v2 FIELD 2 w2 FIELD 3 END",
+                    "Empty field for observation #: 2 (line 1, field 3), at line 3 of " + path);
 }
 
 TEST_F(DataRead, EveryLineEndReadsAlike) {
@@ -179,6 +196,29 @@ TEST_F(DataRead, StatisticsOfEachColumn) {
   EXPECT_EQ(GET_R_VALUE(a, 1), 2);
   // INFINITY was never touched.
   EXPECT_EQ(INFINITY_, NUMERICINFIN);
+}
+
+TEST_F(DataRead, StatisticsOfColumnsFarFromZero) {
+  // 50 values spread by a few units around 1e9 and 1e15
+  // (tests/interp/variance_reference.py): the sample variances are exactly
+  // 2080849/156800 and 425/8.  SUMSQ - n MEAN^2 loses every digit there.
+  std::string text;
+  VALUES near9, near15;
+  for (int i = 1; i <= 50; ++i) {
+    near9.push_back(1e9 + (37 * i % 50) / 4.0 + (i % 3) / 8.0);
+    near15.push_back(1e15 + (7 * i % 50) / 2.0);
+    char line[80];
+    std::snprintf(line, sizeof line, "%.3f %.1f\n", near9.back(), near15.back());
+    text += line;
+  }
+  DATAFILE(text);
+  READ("DATA a FIELD 1 b FIELD 2 END");
+  ASSERT_EQ(COLUMN("a"), near9);
+  ASSERT_EQ(COLUMN("b"), near15);
+  EXPECT_NEAR(STAT("a.VAR"), 2080849.0 / 156800, 1e-12 * 13.3);
+  EXPECT_NEAR(STAT("a.STDEV"), std::sqrt(2080849.0 / 156800), 1e-12 * 3.7);
+  EXPECT_NEAR(STAT("b.VAR"), 425.0 / 8, 1e-12 * 53.2);
+  EXPECT_NEAR(STAT("b.STDEV"), std::sqrt(425.0 / 8), 1e-12 * 7.3);
 }
 
 TEST_F(DataRead, OneObservationAndNone) {
@@ -371,33 +411,46 @@ TEST_F(DataRead, CreatingReportsItsProgressWhenVerbose) {
 }
 
 TEST_F(DataRead, ShortLinesAndBadFieldsStopTheRun) {
-  DATAFILE("1 2\n3\n");
+  // Each message ends with the file's own line, which counts the lines of
+  // every record and any skipped header.
+  std::string path = DATAFILE("1 2\n3\n");
   EXPECT_DATA_ERROR("DATA a FIELD 1 b FIELD 2 END",
-                    "Unexpected end of line reading obs. 2, line 1 of 1, field 2 of 2");
-  DATAFILE("1 2\n\n3 4\n");
+                    "Unexpected end of line reading obs. 2, line 1 of 1, field 2 of 2, at line 2 "
+                    "of " + path);
+  path = DATAFILE("1 2\n\n3 4\n");
   EXPECT_DATA_ERROR("DATA a FIELD 1 b FIELD 2 END",
-                    "Unexpected end of line reading obs. 2, line 1 of 1, field 1 of 2");
-  DATAFILE("1\n2\n3\n");
+                    "Unexpected end of line reading obs. 2, line 1 of 1, field 1 of 2, at line 2 "
+                    "of " + path);
+  path = DATAFILE("1\n2\n3\n");
   EXPECT_DATA_ERROR("DATA a FIELD 1 b FIELD 1 LINE 2 END",
-                    "Unexpected end of line reading obs. 2, line 2 of 2, field 1 of 1");
-  DATAFILE("1 2\n3 abc\n");
+                    "Unexpected end of line reading obs. 2, line 2 of 2, field 1 of 1, at line 3 "
+                    "of " + path);
+  path = DATAFILE("1 2\n3 abc\n");
   EXPECT_DATA_ERROR("DATA a FIELD 1 b FIELD 2 END",
                     "Bad value for observation #: 2 (line 1, field 2). Can't convert: \"abc\" "
-                    "to a number");
-  DATAFILE("1 3i\n");
+                    "to a number, at line 2 of " + path);
+  path = DATAFILE("h\nh\n1 3i\n");
+  SET_INTERNAL_I("INPUT_SKIP", 2);
   EXPECT_DATA_ERROR("DATA a FIELD 1 b FIELD 2 END",
                     "Bad value for observation #: 1 (line 1, field 2). Can't convert: \"3i\" "
-                    "to a number");
+                    "to a number, at line 3 of " + path);
+  SET_INTERNAL_I("INPUT_SKIP", 0);
+  // A record of two lines: the bad field's own line is named, not the
+  // record's last.
+  path = DATAFILE("1\n2\nx\n4\n");
+  EXPECT_DATA_ERROR("DATA a FIELD 1 b FIELD 1 LINE 2 END",
+                    "Bad value for observation #: 2 (line 1, field 1). Can't convert: \"x\" "
+                    "to a number, at line 3 of " + path);
   // Delimiters trailing the last field: the line end starts the wanted field.
-  DATAFILE("1  \n");
+  path = DATAFILE("1  \n");
   EXPECT_DATA_ERROR("DATA a FIELD 1 b FIELD 2 END",
                     "Bad value for observation #: 1 (line 1, field 2). Can't convert: \"\" to a "
-                    "number");
+                    "number, at line 1 of " + path);
   // Delimiters and then the end of the file.
-  DATAFILE("1 2\n3  ");
+  path = DATAFILE("1 2\n3  ");
   EXPECT_DATA_ERROR("DATA a FIELD 1 b FIELD 2 END",
-                    "Unexpected end of file " + DIR + "/d.dat reading observation 2, line 1 of 1, "
-                    "field 2 of 2");
+                    "Unexpected end of file " + path + " reading observation 2, line 1 of 1, "
+                    "field 2 of 2, at line 2 of " + path);
 }
 
 TEST_F(DataRead, LongFieldsAreCut) {
@@ -407,7 +460,9 @@ TEST_F(DataRead, LongFieldsAreCut) {
   EXPECT_EQ(COLUMN("a"), VALUES{5});
   DATAFILE("x" + long_field + " 5\n");
   EXPECT_DATA_ERROR("DATA b FIELD 1 END",
-                    "Bad value for observation #: 1 (line 1, field 1). Can't convert: \"x" + long_field.substr(0, 254) + "\" to a number");
+                    "Bad value for observation #: 1 (line 1, field 1). Can't convert: \"x" +
+                        long_field.substr(0, 254) + "\" to a number, at line 1 of " + DIR +
+                        "/d.dat");
 }
 
 TEST_F(DataRead, FileAndSettingErrors) {

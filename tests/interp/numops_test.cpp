@@ -94,6 +94,123 @@ TEST_F(NumOps, EveryRuleIntegratesSmoothFunctions) {
   }
 }
 
+// One family of integrals under every method.  Values from
+// tests/interp/numops_integrals_reference.py (mpmath, 40 digits): the exact
+// integral, and the 100-point closed and open rule sums at the abscissae a
+// double-precision program computes (NAN: the closed rule meets an infinite
+// end value and keeps it).  Two narrow peaks fool the published adaptive
+// Newton-Cotes routine's own error estimate: its first 33 points miss the
+// Gaussian and straddle the sech^2 peak, the estimates of neighbouring
+// levels agree, and it accepts without a failure flag.  The routine is kept
+// as published; what it returns there (the script's port of the published
+// Fortran) is pinned as PUBLISHED_MISS so any change to it shows.
+enum class Shape { SMOOTH, HARD };
+struct TableIntegral {
+  const char* limits;
+  const char* body;
+  double exact, closed, open;
+  Shape shape;
+  double published_miss = NAN;
+};
+
+const TableIntegral INTEGRAL_TABLE[] = {
+    // smooth
+    {"0, 1", "x^2", 0.33333333333333333, 0.33333333333333342, 0.33333333333333341, Shape::SMOOTH},
+    {"0, 1", "EXP(x)", 1.7182818284590452, 1.7182818285624649, 1.7182818220817504, Shape::SMOOTH},
+    {"0, 1", "1/(1 + x^2)", 0.78539816339744831, 0.7853981634200916, 0.78539816469741525,
+     Shape::SMOOTH},
+    {"0, PI", "SIN(x)", 2.0, 2.0000000113004535, 1.9999992518061767, Shape::SMOOTH},
+    {"2, 1", "1/x", -0.69314718055994531, -0.69314718091042198, -0.6931471604079651,
+     Shape::SMOOTH},
+    {"0, 2", "COS(x)*EXP(x)", 1.3219586883944456, 1.3219586837453484, 1.3219590288471659,
+     Shape::SMOOTH},
+    // vanishing at the first points of the refinements
+    {"-1, 1", "x^2*(1 - x^2)", 0.26666666666666667, 0.26666662056734102, 0.26666952448836553,
+     Shape::SMOOTH},
+    {"-10, 10", "x^2*EXP(-(x^2)/2)/SQRT(2*PI)", 1.0, 1.0000000000000001, 1.0000000000000001,
+     Shape::SMOOTH},
+    {"0, 1", "SIN(8*PI*x)^2", 0.5, 0.499994992061124, 0.49965666575280924, Shape::SMOOTH},
+    {"0, 1", "(x*(x - 0.25)*(x - 0.5)*(x - 0.75)*(x - 1))^2", 3.5229527417027417e-6,
+     3.5230935040648737e-6, 3.5187728055451199e-6, Shape::SMOOTH},
+    {"-1, 1", "x^3", 0.0, 1.5128524901796935e-16, 1.4574057864144869e-16, Shape::SMOOTH},
+    // narrow peaks
+    {"0, 1", "1/(0.0001 + (x - 0.3)^2)", 309.39869151241494, 309.01058757753815,
+     309.01063863802199, Shape::SMOOTH},
+    {"0, 1", "EXP(-(((x - 0.37)/0.001)^2)/2)", 0.0025066282746310005, 9.3596810811095949e-6,
+     9.3596810811095949e-6, Shape::SMOOTH, -1.4928379944331075e-07},
+    {"0, 1", "1/COSH(50*(x - 0.6))^2", 0.04, 0.039999991755973153, 0.039999991755973154,
+     Shape::SMOOTH, 0.04000017966158765},
+    // oscillatory
+    {"0, 1", "COS(50*x)", -0.0052474970740785757, -0.0052410024960630709,
+     -0.0045019438449574077, Shape::SMOOTH},
+    {"0, PI", "x*SIN(40*x)", -0.078539816339744831, -0.082218431328195259,
+     -0.10646263043370872, Shape::SMOOTH},
+    {"0, PI", "COS(20*SIN(x))", 0.52472345846067715, 0.52478381555595339, 0.52956330925567816,
+     Shape::SMOOTH},
+    // singular at an end: infinite value or infinite slope
+    {"0, 1", "1/SQRT(x)", 2.0, NAN, 1.9216627082733349, Shape::HARD},
+    {"0, 1", "x^(-0.75)", 4.0, NAN, 3.1495733269570399, Shape::HARD},
+    {"0, 1", "LN(x)", -1.0, NAN, -0.99468903844341423, Shape::HARD},
+    {"0, 1", "SQRT(x)", 0.66666666666666667, 0.66657535130739283, 0.66675229862657537,
+     Shape::HARD},
+    {"-1, 1", "SQRT(1 - x^2)", 1.5707963267948966, 1.5700650966281686, 1.5714849105365121,
+     Shape::HARD},
+    // discontinuous: a jump, a kink, steps
+    {"0, 1", "IF x < 1/3 THEN 0.0 ELSE 1.0 END", 0.66666666666666667, 0.67171717171717177,
+     0.67171717171717177, Shape::HARD},
+    {"0, 1", "ABS(x - 0.3)", 0.29, 0.29000442131755269, 0.29000442131755269, Shape::HARD},
+    {"0, 1", "TRUNC(3*x)", 1.0, 1.0136784511784513, 1.0101010101010102, Shape::HARD},
+};
+
+// Body evaluations each method may make with the default settings: Simpson
+// 2 + (2^0 + ... + 2^18) in 20 stages, Romberg 2 + (2^1 - 1) + ... +
+// (2^19 - 1) in 20 stages, the adaptive rule its cap, the fixed rules their
+// 100 and 98 points.
+const int32_t MOST_EVALUATIONS[] = {524289, 100, 98, 5000, 1048557, 5000};
+
+TEST_F(NumOps, IntegralTableUnderEveryMethod) {
+  SYM_ENTRY_TYPE* calls = VAR("calls", S_INTEGER);
+  for (int32_t method = 0; method <= 5; ++method) {
+    INTEGRATE_METHOD = method;
+    for (const TableIntegral& c : INTEGRAL_TABLE) {
+      std::string text = std::string("INTEGRATE x (") + c.limits +
+                         ") PREASSIGN calls = calls + 1, " + c.body + " END END";
+      PUT_I_VALUE(calls, 1, 0);
+      double v = 0;
+      std::string out = OUTPUT(text, &v);
+      std::string where = "method " + std::to_string(method) + ": " + c.body + " -> " +
+                          REALSTRING(v, 0, 17) + " " + out;
+      int32_t evaluations = GET_I_VALUE(calls, 1);
+      EXPECT_LE(evaluations, MOST_EVALUATIONS[method]) << where;
+      if (method == 1 || method == 2) {
+        // The fixed rules promise their n-point sum and nothing more.
+        double sum = method == 1 ? c.closed : c.open;
+        EXPECT_EQ(evaluations, MOST_EVALUATIONS[method]) << where;
+        if (std::isnan(sum)) {
+          // The end value is the system's infinity (or an IEEE one), which a
+          // weight and h only scale.
+          EXPECT_TRUE(ISANINF(v) || std::fabs(v) > 1e300) << where;
+        } else {
+          EXPECT_NEAR(v, sum, 1e-10 * std::fabs(sum) + 1e-14) << where;
+        }
+        EXPECT_EQ(out, "") << where;
+        continue;
+      }
+      bool adaptive = method == 3 || method == 5;
+      if (adaptive && !std::isnan(c.published_miss)) {
+        EXPECT_NEAR(v, c.published_miss, 1e-9 * std::fabs(c.published_miss)) << where;
+        continue;
+      }
+      bool warned = out.find("Warning: ") != std::string::npos;
+      bool within = std::fabs(v - c.exact) <= 1e-7 * std::fabs(c.exact) + 1e-14;
+      EXPECT_TRUE(within || warned) << where;
+      if (c.shape == Shape::SMOOTH) {
+        EXPECT_FALSE(warned) << where;
+      }
+    }
+  }
+}
+
 TEST_F(NumOps, FixedRulesAreExactForCubicsFromTheirLeastPointCount) {
   struct Rule {
     int32_t method;
@@ -178,6 +295,43 @@ TEST_F(NumOps, RombergStopsAtItsLevelLimit) {
   EXPECT_NE(out.find(" its= 3\n"), std::string::npos) << out;
   EXPECT_NEAR(v, std::exp(1.0) - 1, 1e-7);
   EXPECT_GT(std::fabs(v - (std::exp(1.0) - 1)), 1e-12);
+  // Three levels are too few to trust any change: the run says so.
+  EXPECT_NE(out.find("Warning: 3 iterations in Romberg Integrate(0.00000 1.00000) =" +
+                     REALSTRING(v, 0, 8) + "\n"),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(NumOps, EarlyZerosDoNotEndTheRefinement) {
+  // x^2 (1 - x^2) is 0 at the 2, 3 and 5 points of the first stages; the
+  // rules go on to 17 points before they trust a change.
+  for (int32_t method : {0, 4}) {
+    INTEGRATE_METHOD = method;
+    double v = 0;
+    EXPECT_EQ(OUTPUT("INTEGRATE x (-1, 1) x^2*(1 - x^2) END", &v), "") << method;
+    EXPECT_NEAR(v, 4.0 / 15, 1e-9) << method;
+  }
+}
+
+TEST_F(NumOps, SimpsonAndRombergStopAfterTwentyStagesWithTheirWarnings) {
+  SYM_ENTRY_TYPE* calls = VAR("calls", S_INTEGER);
+  INTEGRATE_N = 1000;
+  struct Case {
+    int32_t method;
+    const char* shown;
+    int32_t evaluations;  // 2 + 1 + 2 + ... + 2^18; 2 + (2^1 - 1) + ... + (2^19 - 1)
+  };
+  for (Case c : {Case{0, "20 iterations in S", 524289},
+                 Case{4, "19 iterations in Romberg", 1048557}}) {
+    INTEGRATE_METHOD = c.method;
+    PUT_I_VALUE(calls, 1, 0);
+    double v = 0;
+    std::string out =
+        OUTPUT("INTEGRATE x (0, 1) PREASSIGN calls = calls + 1, x^(-0.75) END END", &v);
+    EXPECT_EQ(out, std::string("Warning: ") + c.shown + " Integrate(0.00000 1.00000) =" +
+                       REALSTRING(v, 0, 8) + "\n");
+    EXPECT_EQ(GET_I_VALUE(calls, 1), c.evaluations);
+  }
 }
 
 TEST_F(NumOps, BadPointCountsAreFatal) {
@@ -225,13 +379,15 @@ TEST_F(NumOps, TracesOfTheRules) {
     const char* trace;
   };
   const Case cases[] = {
-      {0, "S Integrate(0.00000 1.00000)= 0.33333333 its= 3\n"},
+      // Convergence is first tested at stage 5 (Simpson) and level 4 (Romberg),
+      // 17 points (tests/e2e/numops/integration_methods/derive.py).
+      {0, "S Integrate(0.00000 1.00000)= 0.33333333 its= 5\n"},
       {1, "closedT Integrate(0.00000 1.00000)= 0.33333333 = 33.000000*0.010101 its= 100\n"},
       {2, "openT Integrate(0.00000 1.00000)= 0.33333333 = 33.000000*0.010101 its= 100\n"},
       {3, "Adapt Quad Int(0.00000 1.00000)= 0.333333 Error est=0.000000\n"
           "  # Func calls = 33. Failed Subintervals = 0. % failed=0.0000\n"},
       {4, "Romberg Integrate(0.00000 1.00000)= 0.3333333333 Prec obtained:  "
-          "0.00000000000000E+000 its= 2\n"},
+          "0.00000000000000E+000 its= 4\n"},
   };
   for (const Case& c : cases) {
     INTEGRATE_METHOD = c.method;
@@ -253,6 +409,21 @@ TEST_F(NumOps, AdaptiveQuadratureOnKnownIntegrals) {
     EXPECT_EQ(out.FLAG, 0) << c.text;
     EXPECT_LE(out.ERREST, 1e-9) << c.text;
   }
+}
+
+TEST_F(NumOps, AdaptiveQuadratureWarnsOfItsFailedSubintervals) {
+  // x^(-0.75) on (0, 1) is 4, but its end value is the system's infinity:
+  // the published routine (numops_integrals_reference.py's port, with that
+  // end value) returns 1.4587275629847867e297 after 497 evaluations with two
+  // subintervals at the level limit.
+  INTEGRATE_METHOD = 3;
+  double v = 0;
+  std::string out = OUTPUT("INTEGRATE x (0, 1) x^(-0.75) END", &v);
+  EXPECT_NEAR(v, 1.4587275629847867e297, 1e-9 * 1.4587275629847867e297);
+  EXPECT_EQ(out, "Warning: Adapt Quad Int(0.00000 1.00000) =" + REALSTRING(v, 0, 8) +
+                     " Failed Subintervals = 2. % failed=0.0000\n");
+  // A routine that met its tolerance everywhere says nothing.
+  EXPECT_EQ(OUTPUT("INTEGRATE x (0, 1) SQRT(x) END"), "");
 }
 
 TEST_F(NumOps, AdaptiveQuadratureCountsItsEvaluations) {
@@ -364,6 +535,31 @@ TEST_F(NumOps, FindZeroFindsRoots) {
   // The variable holds the last point evaluated.
   double v = VALUE("FINDZERO x (0, 1, 1E-14) COS(x) - x END");
   EXPECT_NEAR(REAL_OF("x"), v, 1e-13);
+}
+
+TEST_F(NumOps, FindZeroNeedsASignChangeBetweenItsStartPoints) {
+  struct Case {
+    const char* text;
+    const char* values;
+  };
+  // x^2 - 2 is 2 and 7 at 2 and 3; (x - 1)^2 touches 0 without crossing it;
+  // 0/0 is not a number at both points.
+  const Case cases[] = {
+      {"FINDZERO x (2, 3) x^2 - 2 END", "2.00000000000000 and 7.00000000000000"},
+      {"FINDZERO x (0, 2) (x - 1)^2 END", "1.00000000000000 and 1.00000000000000"},
+      {"FINDZERO x (-3, -2) x^3 END", "-27.000000000000 and -8.0000000000000"},
+      {"FINDZERO x (0, 2) x*0.0/0.0 END", "NaN and NaN"},
+  };
+  for (const Case& c : cases) {
+    FUNC_PTR e = EXPR(c.text);
+    EXPECT_EXIT(DIE_REPORTING(RFUNC(e)), testing::ExitedWithCode(EXIT_ERROR),
+                FATAL(std::string("No sign change between the start points of FINDZERO: ") +
+                      c.values))
+        << c.text;
+  }
+  // A start point that is itself a root is a sign change.
+  EXPECT_EQ(VALUE("FINDZERO x (1, 2) x - 1 END"), 1);
+  EXPECT_EQ(VALUE("FINDZERO x (0, 1) x - 1 END"), 1);
 }
 
 TEST_F(NumOps, FindZeroWarnsAtItsIterationLimit) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "interp/plot_environment.h"
 #include "interp/plotexec.h"
 #include "interp/plotfiles.h"
 #include "interp/textfiles.h"
@@ -28,6 +29,7 @@ const char* const DUMB_INIT =
 
 class PlotExec : public InterpTest {
  protected:
+  PLOT_ENVIRONMENT ENVIRONMENT;
   std::string DIR;
   std::optional<std::string> SAVED_PATH, SAVED_GNUPLOT;
 
@@ -488,9 +490,60 @@ TEST_F(PlotExec, FinishplotTracesTheStart) {
   DEBUG_EXEC = true;
   std::string out = CAPTURED([] { DO_FINISHPLOT(false); });
   DEBUG_EXEC = false;
-  // The program's own exit status is dropped.
+  // The program's failure is reported after it.
   EXPECT_EQ(out, "Executing command >" + PATH("bin/gnuplot") + "< with params >" +
-                     PATH("curves.plt") + "<\n");
+                     PATH("curves.plt") + "<\n" + "GNUPLOT program failed on " +
+                     PATH("curves.plt") + ": exit status 3\n");
+}
+
+// A plotting program that stops with an error, is killed, or cannot be
+// started leaves no plot: each is reported, and the run goes on.
+TEST_F(PlotExec, FinishplotReportsThePlottingProgramsFailure) {
+  fs::create_directories(PATH("bin"));
+  struct CASE {
+    std::string script;  // the stand-in plotting program
+    mode_t mode;
+    std::string report;  // what follows the plot file's name
+  };
+  const CASE cases[] = {
+      {"#!/bin/sh\nexit 0\n", 0755, ""},
+      {"#!/bin/sh\nexit 1\n", 0755, ": exit status 1"},
+      {"#!/bin/sh\nkill -9 $$\n", 0755, ": signal 9 (Killed)"},
+      {"#!/bin/sh\nexit 0\n", 0644, ": not started: File access denied"},
+  };
+  SET_INTERNAL_S("GNUPLOT", PATH("bin/gnuplot"));
+  for (const CASE& c : cases) {
+    WRITE_TEXT(PATH("bin/gnuplot"), c.script);
+    chmod(PATH("bin/gnuplot").c_str(), c.mode);
+    OPEN();
+    std::string expected =
+        c.report.empty() ? "" : "GNUPLOT program failed on " + PATH("curves.plt") + c.report + "\n";
+    EXPECT_EQ(CAPTURED([] { DO_FINISHPLOT(false); }), expected) << c.script;
+  }
+}
+
+// Where no display is, the plot file draws into a PDF beside it and no
+// pause is written, not even the one FINISHPLOT(TRUE) asks for; a terminal
+// that GNUPLOTINIT sets itself is kept, and so are its pauses.
+TEST_F(PlotExec, HeadlessPlotFileDrawsIntoAPdf) {
+  ENVIRONMENT.HEADLESS();
+  EXPECT_TRUE(HEADLESS_DISPLAY());
+  OPEN_PLOTFILE(PATH("it's.plt"));
+  EXPECT_TRUE(PLOT_HEADLESS);
+  CAPTURED([] { DO_FINISHPLOT(true); });
+  EXPECT_EQ(READ_TEXT(PATH("it's.plt")),
+            "set terminal pdfcairo\nset output '" + PATH("it''s.pdf") + "'\ninit\n\n");
+  SET_INTERNAL_S("GNUPLOTINIT", "Set Term dumb; reset");
+  OPEN();
+  EXPECT_FALSE(PLOT_HEADLESS);
+  CAPTURED([] { DO_FINISHPLOT(true); });
+  EXPECT_EQ(READ_TEXT(PATH("curves.plt")), "Set Term dumb; reset\n\npause -1\n");
+  // Any of the three variables means someone is there to see the plot.
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "GNUTERM"}) {
+    ENVIRONMENT.HEADLESS();
+    setenv(name, "x", 1);
+    EXPECT_FALSE(HEADLESS_DISPLAY()) << name;
+  }
 }
 
 // The real plotting program loads what the statements write: a MULTIPLOT of

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "interp/plot_environment.h"
 #include "interp/plotfiles.h"
 #include "interp/textfiles.h"
 #include "interp_fixture.h"
@@ -15,6 +16,7 @@ namespace {
 
 class PlotFiles : public InterpTest {
  protected:
+  PLOT_ENVIRONMENT ENVIRONMENT;
   std::string DIR;
 
   void SetUp() override {

@@ -76,14 +76,12 @@ TEST_F(Objective, OptimizersEvaluateTheModelByDefault) {
   EXPECT_EQ(OBJECTIVE, &FUNC);
   double start = 4, low = -5, high = 5;
   REAL_REFS START = {&start}, MINV = {&low}, MAXV = {&high};
-  double llik = 0, delta = 0;
-  int32_t iter = 0, evals = 0, flag = 0;
-  DO_DIRECT(1, START, MINV, MAXV, P, llik, delta, iter, evals, 0, 0, flag, &model);
-  EXPECT_EQ(flag, ZSTAT_CONVERGED);
+  const OPT_OUTCOME r = DO_DIRECT({1, START, MINV, MAXV, P, 0, 0, 0, &model});
+  EXPECT_EQ(r.ZFLAG, ZSTAT_CONVERGED);
   EXPECT_NEAR(GET_R_VALUE(a, 1), 2, 1e-6);
-  EXPECT_NEAR(llik, 0, 1e-12);
-  EXPECT_EQ(GET_I_VALUE(pre, 1), evals);
-  EXPECT_EQ(GET_I_VALUE(post, 1), evals);
+  EXPECT_NEAR(r.LLIK, 0, 1e-12);
+  EXPECT_EQ(GET_I_VALUE(pre, 1), r.EVALS);
+  EXPECT_EQ(GET_I_VALUE(post, 1), r.EVALS);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "interp/plot_environment.h"
 #include "interp/plotfiles.h"
 #include "interp/textfiles.h"
 #include "model/model_fixture.h"
@@ -22,6 +23,7 @@ namespace {
 
 class Reports : public ModelTest {
  protected:
+  PLOT_ENVIRONMENT ENVIRONMENT;
   MODEL_TYPE model;
   std::deque<MODEL_PARAM_TYPE> params;  // the records model.PARAMS refers to
 
@@ -184,7 +186,7 @@ TEST_F(Reports, ConfidenceLimitTables) {
 }
 
 // An exponential term of rate 0.1 with variance 0.0004: S = e^(-0.1 t),
-// f = 0.1 e^(-0.1 t), h = 0.1, each error the forward difference times 0.02.
+// f = 0.1 e^(-0.1 t), h = 0.1, each error the central difference times 0.02.
 TEST_F(Reports, DistributionTableOverTheTimeGrid) {
   FUNC_PTR rate = PARAM("rate", FORM_REAL, 0.1);
   FUNC_PTR term = NODE(P_PDF, S_REAL_, S_REAL_, DF_EXPO, {R(5), nullptr, nullptr, nullptr, rate, nullptr});
@@ -203,9 +205,10 @@ TEST_F(Reports, DistributionTableOverTheTimeGrid) {
   double h = 0.02 * 0.25;
   std::string rows;
   for (double t : {0.0, 2.0}) {
-    double s0 = std::exp(-0.1 * t), s1 = std::exp(-(0.1 + h) * t);
-    double se_s = std::fabs(s1 - s0) / h * 0.02;
-    double se_f = std::fabs((0.1 + h) * s1 - 0.1 * s0) / h * 0.02;
+    // Central differences of S = exp(-rate t) and f = rate S in the rate.
+    double s0 = std::exp(-0.1 * t), up = std::exp(-(0.1 + h) * t), down = std::exp(-(0.1 - h) * t);
+    double se_s = std::fabs(up - down) / (2 * h) * 0.02;
+    double se_f = std::fabs((0.1 + h) * up - (0.1 - h) * down) / (2 * h) * 0.02;
     rows += REALSTRING(t, 8, 3) + "  " + R10(s0) + " " + R10(se_s) + "  " + R10(0.1 * s0) + " " +
             R10(se_f) + "  " + R10(0.1) + " " + R10(0.02) + "\n";
   }
@@ -281,6 +284,58 @@ TEST_F(Reports, DistributionPlotsWriteCommandsAndDataFiles) {
   };
   EXPECT_EQ(read(data), row(1) + row(2) + row(3));
   EXPECT_FALSE(std::filesystem::exists(dir + "/d.002"));
+  std::filesystem::remove_all(dir);
+}
+
+// Inside a MULTIPLOT each of a term's three graphs is placed in a cell of
+// its own, and no pause splits the page; without a plot file the program's
+// default one is opened, and where no display is it draws into a PDF.
+TEST_F(Reports, DistributionGraphsTakeACellEachInAMultiplot) {
+  char pattern[] = "/tmp/tav-reports-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  ENVIRONMENT.HEADLESS();
+  SET_INTERNAL_S("GNUPLOTINIT", "init");
+  SET_INTERNAL_S("PLOTINIT", "");
+  SET_INTERNAL_S("PLOTFILENAME", "");
+  SET_INTERNAL_S("TAVFILE", dir + "/fit.tav");
+  FUNC_PTR rate = PARAM("rate", FORM_REAL, 0.5);
+  FUNC_PTR term = NODE(P_PDF, S_REAL_, S_REAL_, DF_EXPO, {R(5), nullptr, nullptr, nullptr, rate, nullptr});
+  COLUMN("t", {5});
+  REAL_REFS P{static_cast<double*>(rate->V->TP)};
+  SET_INTERNAL_I("DIST_T_N", 2);
+  MPLOT_REC grid;
+  grid.XDIVS = 3;
+  grid.XSIZE = 1.0 / 3;
+  CURMPLOT = &grid;
+  PLOT_DISTRIBUTIONS(term, {0.01}, P, 1, false);
+  CURMPLOT = nullptr;
+  FILE_STUFF(&FPLOT, "", IPR_CLOSE, true);
+  FILE_STUFF(&FPLOTDATA, "", IPR_CLOSE, true);
+  std::ifstream in(dir + "/fit.plt");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto cell = [](double x) {
+    return "set size " + REALSTRING(1.0 / 3, 8, -3) + ", " + REALSTRING(1, 8, -3) +
+           "\nset origin " + REALSTRING(x, 8, -3) + ", " + REALSTRING(0, 8, -3) + "\n";
+  };
+  std::string data = dir + "/fit.001";
+  EXPECT_EQ(text.str(),
+            "set terminal pdfcairo\n"
+            "set output '" + dir + "/fit.pdf'\n"
+            "init\n"
+            "\n"
+            "\n"
+            "# EXPONENTIAL distributions at mean covariate values DIST_T_START=1.000000 "
+            "DIST_T_END=10.00000 DIST_T_N=2 DIST_ERR_C=1.000000\n" +
+                cell(0) +
+                "set title \"Survival Function\"\n"
+                "plot \"" + data + "\" using 1:2:3 with errorbars, \"\" using 1:2 notitle with lines\n" +
+                cell(1.0 / 3) +
+                "set title \"Probability Density Function\"\n"
+                "plot \"" + data + "\" using 1:4:5 with errorbars, \"\" using 1:4 notitle with lines\n" +
+                cell(2.0 / 3) +
+                "set title \"Hazard Function\"\n"
+                "plot \"" + data + "\" using 1:6:7 title \"HF\" with errorbars, \"\" using 1:6 notitle with lines\n");
   std::filesystem::remove_all(dir);
 }
 

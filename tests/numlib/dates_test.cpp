@@ -6,6 +6,7 @@
 #include <string>
 
 #include "numlib/dates.h"
+#include "numlib/math_fixture.h"
 #include "numlib/mathrules.h"
 
 namespace tav {
@@ -29,16 +30,7 @@ int32_t DAYNUMBER(int32_t d, int32_t m, int32_t y) {
   return n;
 }
 
-class Dates : public ::testing::Test {
- protected:
-  void SetUp() override { INIT_MATH(); }
-};
-
-// The fatal report goes to standard output; death tests see standard error.
-void STDOUT_TO_STDERR() {
-  std::fflush(stdout);
-  dup2(2, 1);
-}
+using Dates = MathTest;
 
 #define EXPECT_MATHERROR(statement, message_regex)         \
   EXPECT_EXIT(                                             \

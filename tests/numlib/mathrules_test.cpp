@@ -19,10 +19,7 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double IEEE_INF = std::numeric_limits<double>::infinity();
 using STD_C = std::complex<double>;
 
-class MathRules : public ::testing::Test {
- protected:
-  void SetUp() override { INIT_MATH(); }
-};
+using MathRules = MathTest;
 
 using special_functions_test::LITERAL_REGEX;
 using special_functions_test::STDOUT_TO_STDERR;

@@ -152,5 +152,17 @@ TEST_F(NumText, BadBaseStopsInOrder) {
       ::testing::ExitedWithCode(EXIT_ERROR), "Can't convert a number to base 37\n");
 }
 
+// The shortest text that reads back as the very same double.
+TEST(ExactRealString, ReadsBackAsTheSameDouble) {
+  for (double x : {0.1, 1.0 / 3, -2.5, 1e-300, 421.335935273226, 4.49423283715579e307,
+                   std::nextafter(1.0, 2.0)})
+    EXPECT_EQ(std::stod(EXACTREALSTRING(x)), x) << x;
+  EXPECT_EQ(EXACTREALSTRING(0.1), "0.1");
+  EXPECT_EQ(EXACTREALSTRING(-2.5), "-2.5");
+  EXPECT_EQ(EXACTREALSTRING(std::numeric_limits<double>::quiet_NaN()), "NaN");
+  EXPECT_EQ(EXACTREALSTRING(std::numeric_limits<double>::infinity()), "Inf");
+  EXPECT_EQ(EXACTREALSTRING(-std::numeric_limits<double>::infinity()), "-Inf");
+}
+
 }  // namespace
 }  // namespace tav

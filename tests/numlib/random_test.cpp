@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "numlib/math_fixture.h"
 #include "numlib/mathrules.h"
 #include "numlib/random.h"
 #include "platform/os.h"
@@ -15,10 +16,7 @@ namespace {
 // The largest table value, (M1 - 1 + (M2 - 1) * RM2) * RM1.
 constexpr double LARGEST_DRAW = 1.0000000022113151;
 
-class Random : public ::testing::Test {
- protected:
-  void SetUp() override { INIT_MATH(); }
-};
+using Random = MathTest;
 
 std::vector<double> DRAWS(int count) {
   std::vector<double> v;
@@ -26,11 +24,6 @@ std::vector<double> DRAWS(int count) {
   return v;
 }
 
-// The fatal report goes to standard output; death tests see standard error.
-void STDOUT_TO_STDERR() {
-  std::fflush(stdout);
-  dup2(2, 1);
-}
 
 // First draws computed independently from the recurrences (exact integer
 // arithmetic for the three generators, then the two table products).  For

@@ -9,7 +9,7 @@ namespace {
 namespace bm = boost::math;
 using LD = long double;
 
-class SpecFunBessel : public SpecFunTest {};
+class SpecialFunctionBessel : public SpecialFunctionTest {};
 
 // Orders 0 and 1 on both sides of each approximation's switch (8 for J and
 // Y, 3.75 for I, 2 for K).  The approximations are single-precision grade:
@@ -18,7 +18,7 @@ class SpecFunBessel : public SpecFunTest {};
 // value (the Abramowitz-Stegun polynomials: 1.9e-7 to 2.2e-7 of the scaled
 // functions, whose leading terms are 0.399 and 1.253).  A wrong coefficient in any
 // leading digits shows far above these.
-TEST_F(SpecFunBessel, OrdersZeroAndOne) {
+TEST_F(SpecialFunctionBessel, OrdersZeroAndOne) {
   const double jy[] = {0.5, 3, 7.99, 8, 8.01, 20, 100};
   for (double x : jy) {
     EXPECT_NEAR(BESSJ0(x), static_cast<double>(bm::cyl_bessel_j(0, static_cast<LD>(x))), 6e-9) << x;
@@ -47,7 +47,7 @@ TEST_F(SpecFunBessel, OrdersZeroAndOne) {
 // start order from IACC = 40 is sized for single precision: up to 5e-7 of
 // the value at x = n for small n, far better for x well below n.  Each row
 // holds the accuracy the recipe reaches there.
-TEST_F(SpecFunBessel, IntegerOrderJ) {
+TEST_F(SpecialFunctionBessel, IntegerOrderJ) {
   struct ROW {
     int32_t n;
     double x, tol;
@@ -75,7 +75,7 @@ TEST_F(SpecFunBessel, IntegerOrderJ) {
 // I_n by Miller's recurrence normalized by I0, so I0's 6e-7 bounds it.  The
 // published start order 2(n + sqrt(40 n)) ignores x and gave I_3(300) 16%
 // low and I_2(100) 5e-4 off; the start now grows with |x| as well.
-TEST_F(SpecFunBessel, IntegerOrderI) {
+TEST_F(SpecialFunctionBessel, IntegerOrderI) {
   const double rows[][2] = {{2, 0.1}, {3, 2.5}, {10, 5}, {2, 20}, {2, 50}, {2, 100},
                             {3, 300}, {5, 300}, {30, 100}, {30, 1}, {2, 650}};
   for (const auto& r : rows) {
@@ -93,7 +93,7 @@ TEST_F(SpecFunBessel, IntegerOrderI) {
 // Y_n and K_n by upward recurrence (stable for these growing solutions):
 // the order-0 and order-1 errors carry through, 5e-8 of Y_n (2e-8 absolute
 // near its zeros) and 2e-7 of K_n.
-TEST_F(SpecFunBessel, IntegerOrdersYAndK) {
+TEST_F(SpecialFunctionBessel, IntegerOrdersYAndK) {
   const double xs[] = {0.1, 1, 5, 10, 50};
   for (int32_t n : {2, 3, 5, 10}) {
     for (double x : xs) {

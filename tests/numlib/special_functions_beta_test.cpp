@@ -12,7 +12,7 @@ namespace {
 namespace bm = boost::math;
 using LD = long double;
 
-class SpecFunBeta : public SpecFunTest {};
+class SpecialFunctionBeta : public SpecialFunctionTest {};
 
 // Relative error of I_x(a, b) on the side formed directly: the continued
 // fraction converges to 1e-14 and the front factor exp(lnG(a+b) - lnG(a) -
@@ -44,7 +44,7 @@ LD REFERENCE_IBETA_ROOT(double a, double b, double p) {
   return std::sqrt(lo * hi);
 }
 
-TEST_F(SpecFunBeta, BetaFunction) {
+TEST_F(SpecialFunctionBeta, BetaFunction) {
   // exp of three LNGAMMA values, each good to 3e-15 of itself.
   const double rows[][2] = {{2, 3}, {0.5, 0.5}, {1e-3, 7}, {30.5, 2.25}, {400, 400}};
   for (const auto& r : rows) {
@@ -59,7 +59,7 @@ TEST_F(SpecFunBeta, BetaFunction) {
 // Both branches of IBETA (x below and above (a + 1)/(a + b + 2)) and both
 // sides of each: the complement is formed where it is small, so far tails
 // of either side keep their relative accuracy.
-TEST_F(SpecFunBeta, IncompleteBetaBothBranches) {
+TEST_F(SpecialFunctionBeta, IncompleteBetaBothBranches) {
   const double cases[][3] = {{1e-3, 2, 3},   {0.2, 2, 3},     {0.4285, 2, 3},   {0.4286, 2, 3},
                              {0.9, 2, 3},    {0.999, 2, 3},   {0.5, 0.5, 0.5},  {0.01, 0.5, 0.5},
                              {0.3, 50, 60},  {0.5, 50, 60},   {0.45, 500, 600}, {0.5, 400, 400},
@@ -72,7 +72,7 @@ TEST_F(SpecFunBeta, IncompleteBetaBothBranches) {
   }
 }
 
-TEST_F(SpecFunBeta, IncompleteBetaEnds) {
+TEST_F(SpecialFunctionBeta, IncompleteBetaEnds) {
   EXPECT_EQ(IBETA(0, 2, 3), 0.0);
   EXPECT_EQ(IBETA(1, 2, 3), 1.0);
   EXPECT_EQ(IBETAC(0, 2, 3), 1.0);
@@ -81,7 +81,7 @@ TEST_F(SpecFunBeta, IncompleteBetaEnds) {
   EXPECT_CHECK_FAILS(IBETAC(-0.5, 2, 3), "IBETA", PROB, -0.5);
 }
 
-TEST_F(SpecFunBeta, ContinuedFractionWarnsWhenRoundsRunOut) {
+TEST_F(SpecialFunctionBeta, ContinuedFractionWarnsWhenRoundsRunOut) {
   double v = 0;
   EXPECT_EQ(STDOUT_OF([&] { v = IBETA(0.5, 1e5, 1e5); }), "Warning: beta CDF did not converge\n");
   EXPECT_NEAR(v, 0.5, 1e-3);
@@ -96,7 +96,7 @@ TEST_F(SpecFunBeta, ContinuedFractionWarnsWhenRoundsRunOut) {
 // 1e-4 (either side) are solved to 1e-14 of themselves; there the published
 // test would accept I_x anywhere below 1e-14 (x = 4e-11 for p = 1e-20 came
 // out near 1e-7).
-TEST_F(SpecFunBeta, InverseBetaCentralAndTails) {
+TEST_F(SpecialFunctionBeta, InverseBetaCentralAndTails) {
   struct ROW {
     double p, a, b;
   };
@@ -117,7 +117,7 @@ TEST_F(SpecFunBeta, InverseBetaCentralAndTails) {
   EXPECT_EQ(BETAINV(1, 2, 3), 1.0);
 }
 
-TEST_F(SpecFunBeta, InverseBetaChecks) {
+TEST_F(SpecialFunctionBeta, InverseBetaChecks) {
   EXPECT_CHECK_FAILS(BETAINV(0.5, 0, 3), "INVBETA df1 (2nd) parameter", GT0, 0);
   EXPECT_CHECK_FAILS(BETAINV(0.5, 2, -1), "INVBETA df2 (3rd) parameter", GT0, -1);
   EXPECT_CHECK_FAILS(BETAINV(1.5, 2, 3), "INVBETA p (1st) parameter", PROB, 1.5);
@@ -127,7 +127,7 @@ TEST_F(SpecFunBeta, InverseBetaChecks) {
 // inherit BETAINV's 1e-14 on the two-sided area; tails below 1e-4 are
 // solved on y = df/(df + t^2) to 1e-14 of the area (the published
 // 1 - 2(1 - p) rounded p = 1e-20 to 0 and gave +oo).
-TEST_F(SpecFunBeta, InverseStudent) {
+TEST_F(SpecialFunctionBeta, InverseStudent) {
   const double rows[][2] = {{0.025, 10},   {0.975, 10},  {0.4, 3},     {0.05, 1},     {0.3, 1000},
                             {0.49999, 4},  {1e-5, 1},    {1e-10, 1},   {1e-20, 5},    {1e-100, 10},
                             {1e-300, 30},  {1 - 1e-10, 2}, {1e-10, 1e5}};
@@ -150,7 +150,7 @@ TEST_F(SpecFunBeta, InverseStudent) {
   EXPECT_EQ(STUDENTTINV(1, 3), -NUMERICINFIN);
 }
 
-TEST_F(SpecFunBeta, InverseStudentChecks) {
+TEST_F(SpecialFunctionBeta, InverseStudentChecks) {
   EXPECT_CHECK_FAILS(STUDENTTINV(0.3, -1), "FINV df1 (2nd) parameter", GE0, -1);
   EXPECT_CHECK_FAILS(STUDENTTINV(2, 3), "FINV p (1st) parameter", PROB, 2);
   // df = 0 passes the first check and fails BETAINV's, in both ranges.
@@ -159,7 +159,7 @@ TEST_F(SpecFunBeta, InverseStudentChecks) {
 }
 
 // F value with upper-tail area p; the same bounds as the Student rows.
-TEST_F(SpecFunBeta, InverseF) {
+TEST_F(SpecialFunctionBeta, InverseF) {
   const double rows[][3] = {{0.05, 3, 10},   {0.95, 3, 10},  {0.5, 1, 1},     {0.01, 100, 200},
                             {1e-10, 3, 10},  {1e-100, 4, 7}, {1 - 1e-10, 3, 10}, {1e-300, 2, 2}};
   for (const auto& r : rows) {
@@ -186,7 +186,7 @@ TEST_F(SpecFunBeta, InverseF) {
   EXPECT_EQ(FINV(1, 3, 10), 0.0);
 }
 
-TEST_F(SpecFunBeta, InverseFChecks) {
+TEST_F(SpecialFunctionBeta, InverseFChecks) {
   EXPECT_CHECK_FAILS(FINV(0.5, -1, 3), "FINV df1 (2nd) parameter", GE0, -1);
   EXPECT_CHECK_FAILS(FINV(0.5, 3, -1), "FINV df2 (3rd) parameter", GE0, -1);
   EXPECT_CHECK_FAILS(FINV(-0.1, 3, 4), "FINV p (1st) parameter", PROB, -0.1);
@@ -195,7 +195,7 @@ TEST_F(SpecFunBeta, InverseFChecks) {
 // Upper-tail areas of Student's t: relative error IBETA_ERROR at
 // y = df/(df + t^2).  The far tail (t = 1000, 1e10) keeps its digits: the
 // published 1 - (1 + I)/2 would cancel it to rounding noise.
-TEST_F(SpecFunBeta, StudentUpperTail) {
+TEST_F(SpecialFunctionBeta, StudentUpperTail) {
   const double rows[][2] = {{0, 5},     {1, 5},    {-1, 5},     {2.228, 10}, {10, 5},   {1000, 5},
                             {1e10, 1},  {-30, 4},  {3, 1e4},    {0.5, 1e5},  {-2, 0.5}};
   for (const auto& r : rows) {
@@ -211,7 +211,7 @@ TEST_F(SpecFunBeta, StudentUpperTail) {
   EXPECT_CHECK_FAILS(STUDENTT(1, -1), "df (arg2) in STUDENTT", GE0, -1);
 }
 
-TEST_F(SpecFunBeta, FUpperTail) {
+TEST_F(SpecialFunctionBeta, FUpperTail) {
   const double rows[][3] = {{1, 3, 10}, {5, 3, 10}, {100, 4, 7}, {0.01, 5, 5}, {1e6, 2, 3}, {0, 2, 3}};
   for (const auto& r : rows) {
     double f = r[0], d1 = r[1], d2 = r[2];

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/fatal.h"
+#include "numlib/math_fixture.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
 #include "numlib/special_functions.h"
@@ -18,7 +19,7 @@
 namespace tav {
 namespace special_functions_test {
 
-class SpecFunTest : public ::testing::Test {
+class SpecialFunctionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     INIT_MATH();
@@ -26,14 +27,7 @@ class SpecFunTest : public ::testing::Test {
   }
 };
 
-// The fatal report goes to standard output; death tests see standard error.
-// The report is made at the empty source position, whatever position an
-// earlier test left behind.
-inline void STDOUT_TO_STDERR() {
-  std::fflush(stdout);
-  dup2(2, 1);
-  ERR = ERR_TYPE{};
-}
+using tav::STDOUT_TO_STDERR;
 
 inline std::string LITERAL_REGEX(const std::string& text) {
   std::string out;

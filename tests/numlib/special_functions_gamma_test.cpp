@@ -12,9 +12,9 @@ namespace {
 
 namespace bm = boost::math;
 
-class SpecFunGamma : public SpecFunTest {};
+class SpecialFunctionGamma : public SpecialFunctionTest {};
 
-TEST_F(SpecFunGamma, TablesHoldFactorialsAndZetaSums) {
+TEST_F(SpecialFunctionGamma, TablesHoldFactorialsAndZetaSums) {
   EXPECT_EQ(FACT_TABLE[0], 1.0);
   EXPECT_EQ(FACT_TABLE[5], 120.0);
   EXPECT_EQ(FACT_TABLE[20], 2432902008176640000.0);
@@ -36,7 +36,7 @@ TEST_F(SpecFunGamma, TablesHoldFactorialsAndZetaSums) {
 // the three rational approximations and Stirling's series are good to about
 // 2e-15 of the value (R3 near x = 12 is the worst); a wrong coefficient or a
 // wrong branch argument (x instead of x + 1) is off by far more.
-TEST_F(SpecFunGamma, LogGammaMatchesReferenceInEveryBranch) {
+TEST_F(SpecialFunctionGamma, LogGammaMatchesReferenceInEveryBranch) {
   const double xs[] = {1e-300, 1e-17,  0.1,  0.5,  0.50001, 0.75,  1.25, 1.5,   1.50001, 2.5,
                        3.9,    4,      4.5,  8,    11.9,    12,    12.5, 20,    100,     710,
                        1e5,    1e300,  -0.5, -1.5, -2.5,    -10.3, -0.001, -100.7};
@@ -48,7 +48,7 @@ TEST_F(SpecFunGamma, LogGammaMatchesReferenceInEveryBranch) {
   }
 }
 
-TEST_F(SpecFunGamma, LogGammaSpecialValues) {
+TEST_F(SpecialFunctionGamma, LogGammaSpecialValues) {
   EXPECT_EQ(LNGAMMA(0), NUMERICINFIN);
   EXPECT_EQ(LNGAMMA(1), 0.0);
   EXPECT_EQ(LNGAMMA(2), 0.0);
@@ -68,7 +68,7 @@ TEST_F(SpecFunGamma, LogGammaSpecialValues) {
 // 3e-15 * max(1, |lnG|), and for negative x, where LNGAMMA is the difference
 // ln(pi/|sin|) - lnG(1 - x), 3e-15 * (|lnG(1 - x)| + 2).  Whole arguments up
 // to 121 come from the table.
-TEST_F(SpecFunGamma, GammaCarriesTheSignOfNegativeArguments) {
+TEST_F(SpecialFunctionGamma, GammaCarriesTheSignOfNegativeArguments) {
   EXPECT_EQ(GAMMA(5), 24.0);
   EXPECT_EQ(GAMMA(1), 1.0);
   EXPECT_EQ(GAMMA(121), FACT_TABLE[120]);
@@ -84,7 +84,7 @@ TEST_F(SpecFunGamma, GammaCarriesTheSignOfNegativeArguments) {
   EXPECT_TRUE(std::isinf(GAMMA(-3)));
 }
 
-TEST_F(SpecFunGamma, FactorialsAndLogFactorials) {
+TEST_F(SpecialFunctionGamma, FactorialsAndLogFactorials) {
   EXPECT_EQ(FACT(0), 1.0);
   EXPECT_EQ(FACT(10), 3628800.0);
   EXPECT_EQ(FACT(120), FACT_TABLE[120]);
@@ -102,7 +102,7 @@ TEST_F(SpecFunGamma, FactorialsAndLogFactorials) {
 // COMB and PERMUTE round exp of a difference of log factorials: ln n! carries
 // an absolute error of about 3e-15 * ln n!, so results above 2^53 / (that)
 // may miss the exact integer by a few units (C(50, 25) by 2 of 1.3e14).
-TEST_F(SpecFunGamma, CombinationsAndPermutations) {
+TEST_F(SpecialFunctionGamma, CombinationsAndPermutations) {
   struct ROW {
     int32_t n, k;
     double comb, permute;
@@ -122,7 +122,7 @@ TEST_F(SpecFunGamma, CombinationsAndPermutations) {
   EXPECT_TRUE(REL_NEAR(PERMUTE(20, 20), bm::factorial<long double>(20), 3e-15 * 42.4));
 }
 
-TEST_F(SpecFunGamma, LogBinomial) {
+TEST_F(SpecialFunctionGamma, LogBinomial) {
   EXPECT_EQ(LNBINOMIAL(10, 0), 0.0);
   EXPECT_EQ(LNBINOMIAL(10, 10), 0.0);
   EXPECT_TRUE(REL_NEAR(LNBINOMIAL(10, 3), std::log(120.0L), 1e-15));
@@ -130,7 +130,7 @@ TEST_F(SpecFunGamma, LogBinomial) {
               3e-15 * 11200);
 }
 
-TEST_F(SpecFunGamma, FactorialArgumentChecks) {
+TEST_F(SpecialFunctionGamma, FactorialArgumentChecks) {
   EXPECT_CHECK_FAILS(LNFACT(-1), "LNFACTORIAL arg n", GT0, -1);
   EXPECT_CHECK_FAILS(FACT(-2), "FACTORIAL arg n", GE0, -2);
   EXPECT_CHECK_FAILS(LNBINOMIAL(3, 5), "LNFACTORIAL arg n", GT0, -2);
@@ -140,7 +140,7 @@ TEST_F(SpecFunGamma, FactorialArgumentChecks) {
 // continued fraction from it on).  Both parts converge to 1e-14 and share
 // the factor exp(-x + a ln x - lnG(a)), whose relative error grows with the
 // size of those logarithms: tolerance 3e-14 + EXP_OF_LOGS_ERROR(size).
-TEST_F(SpecFunGamma, IncompleteGammaBothSidesOfTheSwitch) {
+TEST_F(SpecialFunctionGamma, IncompleteGammaBothSidesOfTheSwitch) {
   const double cases[][2] = {{0.5, 0.1},  {0.5, 2},     {3, 1},      {3, 3.99},  {3, 4},
                              {3, 4.01},   {3, 10},      {3, 50},     {10, 5},    {10, 11},
                              {10, 20},    {100, 90},    {100, 101},  {100, 120}, {1000, 1050},
@@ -156,7 +156,7 @@ TEST_F(SpecFunGamma, IncompleteGammaBothSidesOfTheSwitch) {
   }
 }
 
-TEST_F(SpecFunGamma, IncompleteGammaEdges) {
+TEST_F(SpecialFunctionGamma, IncompleteGammaEdges) {
   EXPECT_EQ(IGAMMA(2, NUMERICINFIN), 1.0);
   EXPECT_EQ(IGAMMAC(2, NUMERICINFIN), 0.0);
   EXPECT_EQ(IGAMMA(2, 0), 0.0);
@@ -168,7 +168,7 @@ TEST_F(SpecFunGamma, IncompleteGammaEdges) {
   EXPECT_TRUE(REL_NEAR(IGAMMAE(2, 3), bm::gamma_p(2.0L, 3.0L) / 9, 3e-14));
 }
 
-TEST_F(SpecFunGamma, NonConvergenceWarnsAndGoesOn) {
+TEST_F(SpecialFunctionGamma, NonConvergenceWarnsAndGoesOn) {
   const std::string warning = "Warning: gamma SDF didn't completely converge\n";
   double p = 0;
   EXPECT_EQ(STDOUT_OF([&] { p = GSER(1e4, 9999); }), warning);
@@ -188,7 +188,7 @@ TEST_F(SpecFunGamma, NonConvergenceWarnsAndGoesOn) {
 // good to 1e-22 and rounding dominates; near s = 1 the factor 1 - 2^(1-s)
 // would cancel to 1e-8 at s = 1 +- 1e-8 if formed as 1 - 2/2^s.  Below -0.2
 // the functional equation's powers and gamma carry 8e-16 * (|s| + 5).
-TEST_F(SpecFunGamma, ZetaAgainstReference) {
+TEST_F(SpecialFunctionGamma, ZetaAgainstReference) {
   const double ss[] = {2,    3,     0.5,  1.5,  1.001, 1 + 1e-8, 1 - 1e-8, 0.999, 0.3, 1e-10,
                        10,   50,    1000, -1e-10, -0.1, -0.2,    -0.3,     -0.5,  -0.7, -1,
                        -3,   -3.5,  -11,  -30.5, -100.5, -171.5, -250.5};
@@ -199,7 +199,7 @@ TEST_F(SpecFunGamma, ZetaAgainstReference) {
   }
 }
 
-TEST_F(SpecFunGamma, ZetaSpecialValues) {
+TEST_F(SpecialFunctionGamma, ZetaSpecialValues) {
   EXPECT_EQ(ZETA(0), -0.5);
   EXPECT_EQ(ZETA(1), NUMERICINFIN);
   EXPECT_NEAR(ZETA(2), PI * PI / 6, 1e-15);
@@ -236,7 +236,7 @@ std::complex<long double> EULER_MACLAURIN_ZETA(std::complex<long double> s) {
 // not cancel; near the critical-line zero only an absolute 1e-14; left of
 // the imaginary axis the alternating terms grow like 30^-Re(s), so
 // (-1.5 + 2i) keeps 1e-12.
-TEST_F(SpecFunGamma, ComplexZeta) {
+TEST_F(SpecialFunctionGamma, ComplexZeta) {
   struct ROW {
     double re, im, tol;
   };

@@ -18,7 +18,7 @@ using bm::quadrature::gauss_kronrod;
 
 constexpr LD PI_L = 3.141592653589793238462643383279502884L;
 
-class SpecFunProb : public SpecFunTest {};
+class SpecialFunctionProb : public SpecialFunctionTest {};
 
 // Lower tail Q(a) = P(Z > a) of the standard normal.
 LD UPPER_TAIL(LD a) { return bm::erfc(a / std::sqrt(2.0L)) / 2; }
@@ -38,7 +38,7 @@ double NORMAL_BAND(double a) {
   return 1e-12;
 }
 
-TEST_F(SpecFunProb, NormalCdfInEveryRange) {
+TEST_F(SpecialFunctionProb, NormalCdfInEveryRange) {
   const double xs[] = {0.5, 1.96, 2.9, 4, 5.5, 6.5, 7.07, 7.071, 7.8, 15, 25, 36};
   for (double a : xs) {
     LD tail = UPPER_TAIL(a);
@@ -57,7 +57,7 @@ TEST_F(SpecFunProb, NormalCdfInEveryRange) {
 // recipe's 2 NORMAL_CDF - 1 keeps only 1e-16 absolute, so erf(1e-10) would
 // have 6 digits).  From 0.5: 2 NORMAL_CDF(x sqrt 2) - 1, absolute error
 // twice the tail's.  ERFC is twice the tail, with the tail's relative error.
-TEST_F(SpecFunProb, ErrorFunctions) {
+TEST_F(SpecialFunctionProb, ErrorFunctions) {
   const double small[] = {1e-300, 1e-10, 0.01, 0.3, -0.49};
   for (double x : small) EXPECT_TRUE(REL_NEAR(ERF(x), bm::erf(static_cast<LD>(x)), 1e-15)) << x;
   const double xs[] = {0.5, 0.7, 1, 2, 3, 5, -1.5};
@@ -77,7 +77,7 @@ TEST_F(SpecFunProb, ErrorFunctions) {
 // INV_NORMAL: AS 70 is published with a largest error of 1.5e-8 (1.501e-8
 // at its worst point, p = 0.0328) for tail areas from 1e-18 to 1/2.  Below 1e-18 the quantile is solved to full
 // precision (1e-15): about -37.05 at 1e-300, not the old cap of -8.
-TEST_F(SpecFunProb, InverseNormal) {
+TEST_F(SpecialFunctionProb, InverseNormal) {
   bm::normal_distribution<LD> n;
   const double central[] = {0.5, 0.975, 0.025, 0.0328315, 0.2, 1e-5, 1e-10, 1e-18, 1 - 1e-16};
   for (double p : central) {
@@ -103,7 +103,7 @@ double IGAMMA_ERROR(double a, double x) {
 }
 
 // Upper-tail area Q(df/2, x/2), taken directly: the far tail keeps its digits.
-TEST_F(SpecFunProb, ChiSquareUpperTail) {
+TEST_F(SpecialFunctionProb, ChiSquareUpperTail) {
   const double rows[][2] = {{3.84, 1}, {100, 3}, {1000, 10}, {1e-3, 5}, {0, 4}, {2000, 1000}};
   for (const auto& r : rows) {
     double x = r[0], df = r[1];
@@ -125,7 +125,7 @@ TEST_F(SpecFunProb, ChiSquareUpperTail) {
 // is scaled by 1 + (df/2)(AA - ln 2) = 1 + 4e-11 df/2.  Lower tails
 // below 2e-6 (outside the published range, where the Taylor steps diverged
 // to NaN) are first brought near by Newton steps on ln P.
-TEST_F(SpecFunProb, InverseChiSquareEveryStart) {
+TEST_F(SpecialFunctionProb, InverseChiSquareEveryStart) {
   struct ROW {
     double p, df;
     bool direct;  // the small-value start is returned unrefined
@@ -172,7 +172,7 @@ LD REFERENCE_PHI2(LD h, LD k, LD r) {
 
 // The 15-node rule reaches about 3e-7 absolute for |r| <= 0.9 and 5e-6 at
 // |r| = 0.99, where the integrand's step defeats it.
-TEST_F(SpecFunProb, BivariateNormalLowerOrthant) {
+TEST_F(SpecialFunctionProb, BivariateNormalLowerOrthant) {
   const double rows[][3] = {{0, 0, 0},      {0, 0, 0.5},    {1, 1, 0.5},   {-1, -1, 0.5},  {-2, 1, -0.7},
                             {1.5, -0.5, 0.9}, {-3, -3, 0.3},  {2, 2, -0.3},  {3, -4, 0.6},   {-6, -6, 0.5},
                             {0.5, 0.5, 0.99}, {-0.5, 0.3, -0.99}};
@@ -194,7 +194,7 @@ TEST_F(SpecFunProb, BivariateNormalLowerOrthant) {
   EXPECT_CHECK_FAILS(BI_VAR_ZNORMAL(0, 0, -1.5), "BIVNORMAL param r", COR, -1.5);
 }
 
-TEST_F(SpecFunProb, BivariateNormalDensity) {
+TEST_F(SpecialFunctionProb, BivariateNormalDensity) {
   EXPECT_NEAR(BI_VAR_PDF(0, 0, 0), 1 / (2 * PI), 1e-17);
   const double rows[][3] = {{1, -0.5, 0.6}, {-2, -1, -0.3}, {0.3, 0.4, 0.95}};
   for (const auto& r : rows) {
@@ -207,7 +207,7 @@ TEST_F(SpecFunProb, BivariateNormalDensity) {
 
 // Every case of the rectangle, each against the reference probability of
 // the standardized rectangle (up to four orthant terms: 4 x 3e-7).
-TEST_F(SpecFunProb, BivariateRectangleEveryCase) {
+TEST_F(SpecialFunctionProb, BivariateRectangleEveryCase) {
   const double ninf = NEGINFPATTERN, pinf = INFPATTERN;
   const double ux = 1, sx = 2, uy = -1, sy = 0.5, r = 0.4;
   struct ROW {
@@ -240,7 +240,7 @@ TEST_F(SpecFunProb, BivariateRectangleEveryCase) {
 // standard one; a segment gives the density of the exact coordinate times
 // the conditional probability of the other, whose mean is uy + r sy zx and
 // spread sy sqrt(1 - r^2).
-TEST_F(SpecFunProb, BivariateRectanglePointsAndSegments) {
+TEST_F(SpecialFunctionProb, BivariateRectanglePointsAndSegments) {
   EXPECT_NEAR(BIV_NORMAL_RECT(0, 0, 0, 0, 0, 1, 0, 1, 0), 1 / (2 * PI), 1e-17);
   const double ux = 1, sx = 2, uy = -1, sy = 0.5, r = 0.4;
   EXPECT_TRUE(REL_NEAR(BIV_NORMAL_RECT(2, -1.3, 2, -1.3, ux, sx, uy, sy, r),
@@ -275,7 +275,7 @@ LD REFERENCE_VON_MISES(LD t, LD k) {
 
 // Hill's series (kappa <= 50) reaches about 2e-13, the normal-based
 // approximation above it 8e-13: tolerance 1e-12.
-TEST_F(SpecFunProb, VonMisesBothBranches) {
+TEST_F(SpecialFunctionProb, VonMisesBothBranches) {
   const double kappas[] = {0.1, 1, 5, 20, 49.9, 50, 50.1, 100, 500};
   const double ts[] = {0.05, 0.7, 2, 3.1, 3.3, 4.5, 6.2};
   for (double k : kappas) {

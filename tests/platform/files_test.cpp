@@ -4,6 +4,9 @@
 #include <unistd.h>
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/files.h"
@@ -305,6 +308,47 @@ TEST_F(PlatformFiles, OrphanedTemporariesOfAKilledRunAreRemoved) {
   age("runs/m.3.abcdef");
   REMOVE_ORPHANED_TEMPORARIES(Path("runs/m.3"));
   EXPECT_FALSE(EXISTS("runs/m.3.abcdef"));
+}
+
+// A file opened for appending records: created when missing, appended to
+// when present, and never through a planted symbolic link or onto a FIFO or
+// a directory, whose target is left untouched.
+TEST_F(PlatformFiles, AppendingRefusesLinksAndAnythingButARegularFile) {
+  bool empty = false;
+  int fd = OPEN_FOR_APPENDING(Path("r.csv"), empty);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(empty);
+  EXPECT_TRUE(APPEND_TEXT(fd, "a\r\n"));
+  close(fd);
+  fd = OPEN_FOR_APPENDING(Path("r.csv"), empty);
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(empty);
+  EXPECT_TRUE(APPEND_TEXT(fd, "b\r\n"));
+  EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+  close(fd);
+  std::ifstream in(Path("r.csv"), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "a\r\nb\r\n");
+
+  MakeFile("target.txt", "keep");
+  ASSERT_EQ(symlink(Path("target.txt").c_str(), Path("link.csv").c_str()), 0);
+  ASSERT_EQ(symlink(Path("missing.txt").c_str(), Path("dangling.csv").c_str()), 0);
+  ASSERT_EQ(mkfifo(Path("pipe.csv").c_str(), 0644), 0);
+  MakeDir("dir.csv");
+  struct CASE {
+    const char* name;
+    int err;
+  };
+  for (CASE c : {CASE{"link.csv", ELOOP}, CASE{"dangling.csv", ELOOP}, CASE{"pipe.csv", ENXIO},
+                 CASE{"dir.csv", EISDIR}}) {
+    errno = 0;
+    EXPECT_EQ(OPEN_FOR_APPENDING(Path(c.name), empty), -1) << c.name;
+    EXPECT_EQ(errno, c.err) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("missing.txt")));
+  std::ifstream target(Path("target.txt"));
+  std::string kept((std::istreambuf_iterator<char>(target)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "keep");
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ const TOPIC_REC TOPICS[] = {
     {"PROCEDURES",   nullptr,       nullptr,          PRINT_PROCEDURE_LIST, false},
     {"FORMS",        nullptr,       nullptr,          PRINT_FORM_LIST,      false},
     {"HAZARD",       nullptr,       &HAZARD_PAGE,     nullptr,              false},
+    {"BFGS",         nullptr,       &BFGS_PAGE,       nullptr,              false},
     {"PDFS",         nullptr,       nullptr,          PRINT_PDF_LIST,       false},
     {"NUMBER",       "NUMBERS",     &NUMBERS_PAGE,    nullptr,              false},
 };
@@ -287,7 +288,7 @@ void PRINTPARTS() {
 
 // -------------------------------------------------------------- the entry
 
-void KEYWORD_HELP(const std::string& name, bool partial) {
+bool KEYWORD_HELP(const std::string& name, bool partial) {
   bool found = false;
   for (const TOPIC_REC& topic : TOPICS) {
     if (TOPIC_MATCHES(topic, name, partial)) {
@@ -333,8 +334,12 @@ void KEYWORD_HELP(const std::string& name, bool partial) {
     DUMP_SYM(symbol, false);
     found = true;
   }
+  // A name that matches nothing is said to, so that the overview after it
+  // is not taken for its page.
+  if (!found && !name.empty()) PUT("No help found for \"" + name + "\"\n");
   if (!found) PRINT_OVERVIEW();
   std::fflush(stdout);
+  return found || name.empty();
 }
 
 }  // namespace tav

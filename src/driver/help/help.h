@@ -17,9 +17,11 @@ namespace tav {
 
 // Prints every page whose keyword matches the name, and the symbol of that
 // name (exact) or every symbol whose name contains it (partial); when
-// nothing matched, the overview page.  partial is the -H mode: the name may
-// be any part of a keyword, and the empty name matches every keyword.
-void KEYWORD_HELP(const std::string& name, bool partial);
+// nothing matched, the line "No help found for " + the name in double
+// quotes (not for the empty name) and the overview page.  partial is the -H
+// mode: the name may be any part of a keyword, and the empty name matches
+// every keyword.  False when a non-empty name matched nothing.
+bool KEYWORD_HELP(const std::string& name, bool partial);
 
 // Page printers.  As a list line a function or procedure takes one line; as a
 // page (the form the parser also prints before an argument-type error) it

@@ -207,6 +207,23 @@ const char* const HAZARD_PAGE =
     "         COVAR agesq PARAM b_agesq LOW=-2 HIGH=2 START=0 END\n"
     "END {pdf}\n";
 
+const char* const BFGS_PAGE =
+    "\n"
+    "METHOD = \"BFGS\" fits a model by a quasi-Newton search:\n"
+    "  gradients by central differences (steps scaled to each parameter and kept\n"
+    "  inside LOW..HIGH), a line search asking for sufficient decrease and\n"
+    "  curvature, and an estimate of the inverse Hessian updated every iteration.\n"
+    "  A parameter on a bound whose gradient points out of the box stays there;\n"
+    "  LOW = HIGH fixes a parameter.  Each iteration costs about 2 evaluations\n"
+    "  per free parameter, and few iterations are needed, so on smooth\n"
+    "  likelihoods it uses far fewer evaluations than DIRECT or SIMPLEX.\n"
+    "  Converged when the projected gradient is small, or when the objective\n"
+    "  changed by at most EPSILON * max(|-loglik|, 1) in two successive\n"
+    "  iterations.  MAXITER, MAXEVALS, MAXTIME, TERMFILE, restart files and\n"
+    "  METHOD1, METHOD2 ... cycling work as for the other methods, e.g.\n"
+    "    METHOD1 = \"SIMPLEX\"  MAXITER1 = 20  METHOD2 = \"BFGS\"\n"
+    "  The default METHOD stays \"DIRECT\".\n";
+
 const char* const NUMBERS_PAGE =
     "Supported number formats:\n"
     "  42  -7                 integers\n"

@@ -35,6 +35,7 @@ extern const char* const WITH_PAGE;  // followed by the list of plot styles
 extern const char* const MULTIPLOT_PAGE;
 extern const char* const EXIT_PAGE;
 extern const char* const HAZARD_PAGE;
+extern const char* const BFGS_PAGE;
 extern const char* const NUMBERS_PAGE;
 extern const char* const OVERVIEW_PAGE;  // followed by the expression forms and statements
 

@@ -8,6 +8,7 @@
 
 #include "base/settings.h"
 #include "catalog/catalog.h"
+#include "interp/ifn.h"
 #include "interp/procs.h"
 #include "model/optim/common.h"
 #include "numlib/mathrules.h"
@@ -102,13 +103,10 @@ void ADJUST_STEP_LENGTHS(std::vector<double>& STEPLEN, const std::vector<int32_t
 
 }  // namespace
 
-void DO_SIMANN(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
-               const REAL_REFS& P, double& LLIK, double& DELTALL, int32_t& ITER, int32_t& EVALS,
-               int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M) {
-  ZFLAG = ZSTAT_NOTDONE;
-  ITER = 0;
-  EVALS = 0;
-  DELTALL = 0;
+OPT_OUTCOME DO_SIMANN(const OPT_PROBLEM& PROBLEM) {
+  const uint16_t NDIM = PROBLEM.NP;
+  const REAL_REFS &START = PROBLEM.START, &MINV = PROBLEM.MINV, &MAXV = PROBLEM.MAXV;
+  OPT_OUTCOME OUT{PROBLEM.LLIK, 0, 0, 0, ZSTAT_NOTDONE};
   std::vector<double> STEPLEN(NDIM), XOPT(NDIM), XP(NDIM);
   std::vector<int32_t> NACP(NDIM);
   // A history shorter than one entry is taken as one: the search always
@@ -117,26 +115,33 @@ void DO_SIMANN(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV, con
   for (uint16_t i = 0; i < NDIM; ++i) {
     STEPLEN[i] = SA_STEPLENGTH;
     if (*START[i] > *MAXV[i] || !(*START[i] >= *MINV[i])) {
-      ZFLAG = ZSTAT_OUTOFBOUNDS;
-      return;
+      OUT.ZFLAG = ZSTAT_OUTOFBOUNDS;
+      return OUT;
     }
     XP[i] = *START[i];
   }
   if (!(SA_TEMPERATURE > 0)) {
-    ZFLAG = ZSTAT_BADTEMP;
-    return;
+    OUT.ZFLAG = ZSTAT_BADTEMP;
+    return OUT;
   }
   if (DEBUG >= TRACE_ANNEALING_SUMMARY) PRINT_SETTINGS(NDIM);
+  // The outcome depends on RANDOMSEED, so a seed the program set is applied
+  // before the first draw, as RAND applies it.  A program that never gave a
+  // seed (RANDOMSEED below 1) draws on from wherever the generator stands.
+  if (RANDOMSEED >= 1) CHECKSEED();
   double T = SA_TEMPERATURE;
   int32_t NACC = 0, NOBDS = 0;
-  SA(NDIM, START, MINV, MAXV, STEPLEN, XOPT, P, LLIK, DELTALL, NACC, EVALS, NOBDS, ITER, T,
-     STARTTIME, STARTDATE, ZFLAG, FSTAR, XP, NACP, M);
-  COPY_POINT(P, XOPT);
-  LLIK = -LLIK;
+  SA(NDIM, START, MINV, MAXV, STEPLEN, XOPT, PROBLEM.P, OUT.LLIK, OUT.DELTALL, NACC, OUT.EVALS,
+     NOBDS, OUT.ITER, T, PROBLEM.STARTTIME, PROBLEM.STARTDATE, OUT.ZFLAG, FSTAR, XP, NACP,
+     PROBLEM.M);
+  COPY_POINT(PROBLEM.P, XOPT);
+  OUT.LLIK = -OUT.LLIK;
   WRITELN_FILE(&FOUTFILE, "Final temperature: " + R(T, 12, 5));
   WRITELN_FILE(&FOUTFILE, "Param  Final step length");
   for (const std::string& row : STEP_LENGTH_ROWS(STEPLEN)) WRITELN_FILE(&FOUTFILE, row);
-  if (DEBUG >= TRACE_ANNEALING_SUMMARY) PRINT_RESULTS(T, STEPLEN, LLIK, ITER, EVALS, NACC, NOBDS, ZFLAG);
+  if (DEBUG >= TRACE_ANNEALING_SUMMARY)
+    PRINT_RESULTS(T, STEPLEN, OUT.LLIK, OUT.ITER, OUT.EVALS, NACC, NOBDS, OUT.ZFLAG);
+  return OUT;
 }
 
 void SA(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINP, const REAL_REFS& MAXP,

@@ -3,8 +3,8 @@
 // random trials, acceptance of worse points with probability exp(dF/T),
 // per-coordinate step lengths tuned toward half acceptance, and a geometric
 // cooling schedule restarting each stage from the best point.
-// Calls: model/optim/common, numlib/random (RAND), numlib/mathrules
-// (TRUNCEXP), interp/procs (the report output).
+// Calls: model/optim/common, numlib/random (RAND), interp/ifn (CHECKSEED),
+// numlib/mathrules (TRUNCEXP), interp/procs (the report output).
 // State: none beyond one call's work arrays; it stores the clamped
 // SA_ADJ_LOWERBOUND back into the setting.
 #pragma once
@@ -12,16 +12,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "lang/model.h"
+#include "model/optim/common.h"
 
 namespace tav {
 
 // The optimizer; arguments as described in model/optim/common.h.  The
 // values START refers to are the annealing's current point: it reads and
 // overwrites them.
-void DO_SIMANN(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
-               const REAL_REFS& P, double& LLIK, double& DELTALL, int32_t& ITER, int32_t& EVALS,
-               int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M);
+OPT_OUTCOME DO_SIMANN(const OPT_PROBLEM& PROBLEM);
 
 // The annealing proper from the trial point XP.  FOPT is the best F found
 // (the log-likelihood), XOPT its point; TEMPERATURE is read and cooled.

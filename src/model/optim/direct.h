@@ -1,7 +1,9 @@
 // The direction-set search (METHOD "DIRECT" or "POWELL"): a cyclic coordinate
 // search that minimizes one free parameter at a time over its whole
-// [LOW, HIGH] interval with Brent's method, visiting the coordinates in the
-// order of the improvement each gave in the previous iteration.
+// [LOW, HIGH] interval with Brent's method (inside a bracket found near its
+// value when a bound is open), visiting the coordinates in the order of the
+// improvement each gave in the previous iteration.  A search that never
+// left its start while the objective can still fall is not converged.
 // Calls: model/optim/common (objective, Brent, stopping tests, progress).
 // State: none beyond one call's work arrays.
 #pragma once
@@ -9,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lang/model.h"
+#include "model/optim/common.h"
 
 namespace tav {
 
@@ -20,9 +22,7 @@ namespace tav {
 void ORDER_DIMS(std::vector<int32_t>& SSRT, std::vector<double>& D_LLIK, int32_t LAST_D,
                 uint16_t NDIMS);
 
-// The optimizer; arguments as described in model/optim/common.h.
-void DO_DIRECT(uint16_t NP, const REAL_REFS& START, const REAL_REFS& MINV, const REAL_REFS& MAXV,
-               const REAL_REFS& P, double& LLIK, double& DELTALL, int32_t& ITER, int32_t& EVALS,
-               int32_t STARTTIME, int32_t STARTDATE, int32_t& ZFLAG, MODEL_TYPE* M);
+// The optimizer (see model/optim/common.h).
+OPT_OUTCOME DO_DIRECT(const OPT_PROBLEM& PROBLEM);
 
 }  // namespace tav

@@ -41,35 +41,37 @@ void DUMP_VERTICES(SIMPLEX_MATRIX& PX, const std::vector<double>& Y, uint16_t ND
 
 }  // namespace
 
-void DO_SIMPLEX(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV,
-                const REAL_REFS& MAXV, const REAL_REFS& P, double& LLIK, double& DELTALL,
-                int32_t& ITER, int32_t& EVALS, int32_t STARTTIME, int32_t STARTDATE,
-                int32_t& ZFLAG, MODEL_TYPE* M) {
-  ZFLAG = ZSTAT_NOTDONE;
-  EVALS = 0;
-  ITER = 0;
-  DELTALL = 0;
+OPT_OUTCOME DO_SIMPLEX(const OPT_PROBLEM& PROBLEM) {
+  const uint16_t NDIM = PROBLEM.NP;
+  const REAL_REFS &START = PROBLEM.START, &MINV = PROBLEM.MINV, &P = PROBLEM.P;
+  MODEL_TYPE* M = PROBLEM.M;
+  OPT_OUTCOME R{PROBLEM.LLIK, 0, 0, 0, ZSTAT_NOTDONE};
   // A single vertex has nothing to rank: evaluate it and report convergence,
   // as the other methods do without free parameters.
   if (NDIM == 0) {
-    LLIK = OBJECTIVE(NDIM, P, EVALS, M);
-    ZFLAG = ZSTAT_CONVERGED;
-    return;
+    R.LLIK = OBJECTIVE(NDIM, P, R.EVALS, M);
+    R.ZFLAG = ZSTAT_CONVERGED;
+    return R;
   }
   const int32_t MPTS = NDIM + 1;
   SIMPLEX_MATRIX PX(NDIM);
   std::vector<double> Y(static_cast<size_t>(MPTS));
-  // Vertex NDIM + 1 is the start point; vertex i moves coordinate i only.
+  // Vertex NDIM + 1 is the start point; vertex i moves coordinate i only,
+  // to half its distance to LOW.  Without a LOW that would be near 1e307,
+  // where the objective is no number: the vertex then lies a local step
+  // below the start.
   for (int32_t i = 1; i <= NDIM; ++i) {
-    for (int32_t k = 1; k <= MPTS; ++k) {
-      PX(i, k) = k == i ? (*START[i - 1] - *MINV[i - 1]) / 2 : *START[i - 1];
-    }
+    double start = *START[i - 1];
+    double moved = IS_OPEN_BOUND(*MINV[i - 1]) ? start - LOCAL_STEP(start)
+                                               : (start - *MINV[i - 1]) / 2;
+    for (int32_t k = 1; k <= MPTS; ++k) PX(i, k) = k == i ? moved : start;
   }
   for (int32_t k = 1; k <= MPTS; ++k) {
     SET_PARAMETERS(P, PX, NDIM, k);
-    Y[k - 1] = OBJECTIVE(NDIM, P, EVALS, M);
+    Y[k - 1] = OBJECTIVE(NDIM, P, R.EVALS, M);
   }
-  SIMPLEX(P, MINV, MAXV, PX, Y, NDIM, DELTALL, ITER, EVALS, STARTTIME, STARTDATE, ZFLAG, M);
+  SIMPLEX(P, MINV, PROBLEM.MAXV, PX, Y, NDIM, R.DELTALL, R.ITER, R.EVALS, PROBLEM.STARTTIME,
+          PROBLEM.STARTDATE, R.ZFLAG, M);
   // Among equal smallest values the last vertex wins.
   int32_t b = 1;
   for (int32_t k = 1; k <= MPTS; ++k) {
@@ -77,7 +79,8 @@ void DO_SIMPLEX(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV,
   }
   if (DEBUG >= TRACE_SIMPLEX_VERTICES) DUMP_VERTICES(PX, Y, NDIM);
   SET_PARAMETERS(P, PX, NDIM, b);
-  LLIK = Y[b - 1];
+  R.LLIK = Y[b - 1];
+  return R;
 }
 
 void SIMPLEX(const REAL_REFS& P, const REAL_REFS& MINV, const REAL_REFS& MAXV, SIMPLEX_MATRIX& PX,

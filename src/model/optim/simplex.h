@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "lang/model.h"
+#include "model/optim/common.h"
 
 namespace tav {
 
@@ -27,10 +27,7 @@ struct SIMPLEX_MATRIX {
 };
 
 // The optimizer; arguments as described in model/optim/common.h.
-void DO_SIMPLEX(uint16_t NDIM, const REAL_REFS& START, const REAL_REFS& MINV,
-                const REAL_REFS& MAXV, const REAL_REFS& P, double& LLIK, double& DELTALL,
-                int32_t& ITER, int32_t& EVALS, int32_t STARTTIME, int32_t STARTDATE,
-                int32_t& ZFLAG, MODEL_TYPE* M);
+OPT_OUTCOME DO_SIMPLEX(const OPT_PROBLEM& PROBLEM);
 
 // The iterations on a prepared simplex PX with vertex values Y (1-based at
 // Y[i - 1]).

@@ -10,6 +10,7 @@
 #include "model/precision/vcv.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
+#include "numlib/special_functions.h"
 
 namespace tav {
 
@@ -24,42 +25,20 @@ double DISTANCE_BELOW(double x, double TARGET, uint16_t DIM, const REAL_REFS& P,
 
 }  // namespace
 
+double CI_TOLERANCE() { return MAX(MACHINEEPSILON, GET_INTERNAL_R("CI_CONVERGE")); }
+
+int32_t CI_ITERATIONS() { return GET_INTERNAL_I("CI_MAXITS"); }
+
 double FIND95(double A, double B, double FA, double LLIK, uint16_t DIM, const REAL_REFS& P,
               uint16_t NDIM, int32_t& EVALS, CI_STATUS& STAT, MODEL_TYPE* M) {
-  double TOL = MAX(MACHINEEPSILON, GET_INTERNAL_R("CI_CONVERGE"));
-  int32_t MAXITER = GET_INTERNAL_I("CI_MAXITS");
-  int32_t IT = 1;
-  double GA = FA;
-  double GB = DISTANCE_BELOW(B, LLIK, DIM, P, NDIM, EVALS, M);
-  double OLD = GA;
-  // A product that is not a number fails this test too, and counts as not
-  // bracketed.
-  if (!(GA * GB < 0)) {
-    STAT = CI_NOT_BRACKETED;
-    return B;
-  }
-  for (;;) {
-    double X = (GB * A - GA * B) / (GB - GA);
-    double GX = DISTANCE_BELOW(X, LLIK, DIM, P, NDIM, EVALS, M);
-    if (std::fabs(GX) < TOL) STAT = CI_CONVERGED;
-    else if (IT >= MAXITER) STAT = CI_ITERATION_LIMIT;
-    else STAT = CI_RUNNING;
-    if (STAT != CI_RUNNING) return X;
-    IT += 1;
-    // Halving the function value at the end kept twice is the Illinois
-    // step: it stops false position from creeping in from one side.
-    if (GB * GX >= 0) {
-      B = X;
-      GB = GX;
-      if (GX * OLD >= 0) GA /= 2;
-    } else {
-      A = X;
-      GA = GX;
-      if (GX * OLD >= 0) GB /= 2;
-    }
-    OLD = GX;
-  }
+  auto g = [&](double x) { return DISTANCE_BELOW(x, LLIK, DIM, P, NDIM, EVALS, M); };
+  return ILLINOIS_SEARCH(A, B, FA, g, STAT);
 }
+
+bool PROFILE_LIMITS_WANTED() { return GET_INTERNAL_B("CI_PROFILE"); }
+
+// P(|Z| <= sqrt(2 CI_CHISQ)) for a standard normal Z.
+double CI_LEVEL(double chisq) { return chisq > 0 ? ERF(std::sqrt(chisq)) : 0.0; }
 
 void CI_STAT_REPORT(CI_STATUS STAT, const char* MSG, uint16_t PDIM, double P1, double P2) {
   std::string head = std::string("Warning: ") + MSG + " Interval for param " + std::to_string(PDIM);

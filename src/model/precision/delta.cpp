@@ -24,8 +24,11 @@ void GIVEFERROR(const FUNC_REC* FUNC, const std::vector<double>& V_CV_MAT, const
     double h = ESQRT(V_CV_MAT[static_cast<size_t>(i) * N + i]) * DIST_DX_SCALE;
     double saved = *P[i];
     *P[i] = saved + h;
-    D[i] = (RFUNC(FUNC) - FT) / h;
+    double up = RFUNC(FUNC);
+    *P[i] = saved - h;
+    double down = RFUNC(FUNC);
     *P[i] = saved;
+    D[i] = (up - down) / (2 * h);
   }
   double S = 0;
   for (uint16_t i = 0; i < N; ++i) {

@@ -1,8 +1,11 @@
 // Delta-method standard error of an expression of the estimates: the
-// expression's forward-difference gradient over the free parameters, with
+// expression's central-difference gradient over the free parameters, with
 // steps scaled by each parameter's standard error, against the covariance
-// matrix; and the language's SETRANSFORM and PTRANSFORM built on it, which
-// the evaluator reaches through interp/model_hooks.
+// matrix.  A step of a quarter of a standard error is large: a forward
+// difference there is biased by the curvature (by 80% near a turning
+// point), a central one only by the third derivative.  The language's
+// SETRANSFORM and PTRANSFORM are built on it; the evaluator reaches them
+// through interp/model_hooks.
 // Calls: interp/eval (RFUNC), model/precision/vcv (the run's matrix size),
 // numlib/mathrules, base/settings.
 // State: none; the parameters are restored after every trial.

@@ -89,11 +89,13 @@ void GIVEDISTINFO(double T, FUNC_REC* FUNC, const std::vector<double>& V_CV_MAT,
     double h = ESQRT(V_CV_MAT[static_cast<size_t>(i) * N + i]) * DIST_DX_SCALE;
     double saved = *P[i];
     *P[i] = saved + h;
-    SFH moved = AT_TIME(T, FUNC);
+    SFH up = AT_TIME(T, FUNC);
+    *P[i] = saved - h;
+    SFH down = AT_TIME(T, FUNC);
     *P[i] = saved;
-    DS[i] = (moved.S - at.S) / h;
-    DF[i] = (moved.F - at.F) / h;
-    DH[i] = (moved.H - at.H) / h;
+    DS[i] = (up.S - down.S) / (2 * h);
+    DF[i] = (up.F - down.F) / (2 * h);
+    DH[i] = (up.H - down.H) / (2 * h);
   }
   SEST = QUADRATIC_SE(DS, V_CV_MAT, N);
   SEFT = QUADRATIC_SE(DF, V_CV_MAT, N);

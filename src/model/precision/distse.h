@@ -1,8 +1,9 @@
 // Survival S(t), density f(t) and hazard h(t) of one PDF term of a fitted
 // model at the data's mean covariate values, with their delta-method
-// standard errors: the forward-difference gradient of each function over
+// standard errors: the central-difference gradient of each function over
 // the free parameters, with steps scaled by the parameters' standard
-// errors, against the covariance matrix.
+// errors, against the covariance matrix (see model/precision/delta.h for
+// why central).
 // Calls: interp/distnodes (CALLPDF), lang/symbols (DFTIMEO, DFTIMEC, the settings
 // DIST_DX_SCALE and DIST_ERR_C), interp/datareader (the mean row of the
 // current data space), model/precision/vcv (the run's matrix size),

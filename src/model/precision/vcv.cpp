@@ -17,11 +17,6 @@ namespace tav {
 
 namespace {
 
-// Trace levels: the step search and the matrix, then the second differences.
-constexpr int32_t STEP_SUMMARY_LEVEL = 5;
-constexpr int32_t STEP_TRACE_LEVEL = 10;
-constexpr int32_t GRAD2_TRACE_LEVEL = 15;
-
 // Factor that reflects a step lying outside the bounds and shrinks it.
 constexpr double REFLECT = -0.9;
 
@@ -86,9 +81,9 @@ double SEARCH_STEP(double LOGLIK, uint16_t i, const REAL_REFS& P, double MIN, do
       done = true;
     }
     if (its > DX_MAXITS) done = true;
-    if (DEBUG > STEP_TRACE_LEVEL) TRACE_STEP(i, its, dx, d);
+    if (DEBUG >= TRACE_VCV_STEP_DETAIL) TRACE_STEP(i, its, dx, d);
   }
-  if (DEBUG > STEP_SUMMARY_LEVEL) TRACE_STEP(i, its, dx, d);
+  if (DEBUG >= TRACE_VCV_STEPS) TRACE_STEP(i, its, dx, d);
   return dx;
 }
 
@@ -215,7 +210,7 @@ bool COMPUTE_V_COV(uint16_t N_PARS, std::vector<double>& V_CV_MAT, const REAL_RE
   }
   ATTACH(nullptr, nullptr);
   bool ok = INVERT(V_CV_MAT, N_PARS);
-  if (DEBUG > STEP_TRACE_LEVEL) TRACE_MATRIX(V_CV_MAT, N_PARS);
+  if (DEBUG >= TRACE_VCV_STEP_DETAIL) TRACE_MATRIX(V_CV_MAT, N_PARS);
   return ok;
 }
 
@@ -253,7 +248,7 @@ bool COMPUTE_V_COV2(uint16_t N_PARS, std::vector<double>& V_CV_MAT, const REAL_R
       double v = CALCGRAD2(i, j, N_PARS, P_OUT, EVALS, M);
       AT(V_CV_MAT, N_PARS, i, j) = v;
       AT(V_CV_MAT, N_PARS, j, i) = v;
-      if (DEBUG > GRAD2_TRACE_LEVEL)
+      if (DEBUG >= TRACE_VCV_SECOND_DIFFERENCES)
         std::printf("i=%d j=%d = %s\n", i, j, REALSTRING(v, 10, -10).c_str());
     }
   }

@@ -261,8 +261,16 @@ TEST_F(Help, OverviewForAnUnknownOrEmptyName) {
       "FOR FUNCTION IF INCLUDE MODEL MULTIPLOT PLOT\n"
       "PROCEDURE PROFILEBEGIN PROFILENEXT REPEAT WHILE\n";
   EXPECT_EQ(HELP(""), overview);
-  EXPECT_EQ(HELP("NORM"), overview);  // -h needs the whole word
-  EXPECT_EQ(HELP("SINX"), overview);
+  // A name that matches nothing is said to, before the overview; -h needs
+  // the whole word.
+  EXPECT_EQ(HELP("NORM"), "No help found for \"NORM\"\n" + overview);
+  EXPECT_EQ(HELP("SINX"), "No help found for \"SINX\"\n" + overview);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(KEYWORD_HELP("", false));
+  EXPECT_TRUE(KEYWORD_HELP("normal", false));
+  EXPECT_FALSE(KEYWORD_HELP("SINX", false));
+  EXPECT_TRUE(KEYWORD_HELP("NORM", true));
+  testing::internal::GetCapturedStdout();
 }
 
 TEST_F(Help, PartialMatchingFindsEveryPageContainingTheName) {

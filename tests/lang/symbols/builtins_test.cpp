@@ -112,8 +112,8 @@ const Row ALL[] = {
     {"CGRADIENT2", S_STRING, S, true}, {"SIMPLEX", S_STRING, S, true},
     {"ANNEALING", S_STRING, S, true}, {"BRENT_ITS", S_INTEGER, B, false},
     {"BRENT_MAGIC", S_REAL_, B, false}, {"LARGE_ZERO", S_REAL_, B, false},
-    {"RADIANSPERDEGREE", S_REAL_, B, true}, {"DEGREESSPERRADIAN", S_REAL_, B, true},
-    {"SECONDSPERDAY", S_INTEGER, B, true}, {"SURFACE_POINTS", S_INTEGER, S, false},
+    {"RADIANSPERDEGREE", S_REAL_, S, true}, {"DEGREESSPERRADIAN", S_REAL_, S, true},
+    {"SECONDSPERDAY", S_INTEGER, S, true}, {"SURFACE_POINTS", S_INTEGER, S, false},
     {"SYSTEM", S_STRING, S, true}, {"INPUT_SKIP", S_INTEGER, S, false},
     {"MIN_SIGNIFICANT", S_INTEGER, S, false}, {"TITLE", S_STRING, S, false},
     {"HIGH_DEFAULT", S_REAL_, S, false}, {"LOW_DEFAULT", S_REAL_, S, false},
@@ -128,6 +128,7 @@ const Row ALL[] = {
     // Group 8
     {"TAVFILEBASE", S_STRING, S, false}, {"OUTFILENAME", S_STRING, S, false},
     {"DATAFILENAME", S_STRING, S, false}, {"PLOTFILENAME", S_STRING, S, false},
+    {"RESULTS_FILE", S_STRING, S, false},
     {"VERBOSE", S_BOOL, B, false}, {"DEBUG_SYM", S_BOOL, B, false},
     {"DEBUG_EXEC", S_BOOL, B, false}, {"DEBUG_ECHO", S_BOOL, B, false},
     {"DEBUG_PARSE", S_BOOL, B, false}, {"DEBUG_DATA", S_BOOL, B, false},
@@ -151,7 +152,8 @@ const Row ALL[] = {
     {"DX_TOOSMALL", S_REAL_, B, false}, {"SIMPLEX_ALPHA", S_REAL_, B, false},
     {"SIMPLEX_BETA", S_REAL_, B, false}, {"SIMPLEX_GAMMA", S_REAL_, B, false},
     {"CI_LIMIT_DELTA", S_REAL_, S, false}, {"CI_CONVERGE", S_REAL_, S, false},
-    {"CI_MAXITS", S_INTEGER, S, false}, {"LOGLIKELIHOOD", S_REAL_, B, false},
+    {"CI_MAXITS", S_INTEGER, S, false}, {"CI_PROFILE", S_BOOL, S, false},
+    {"LOGLIKELIHOOD", S_REAL_, B, false},
     {"FREE_PARAMS", S_INTEGER, B, false}, {"DELTA_LL", S_REAL_, B, false},
     {"INVERT_FLAG", S_BOOL, B, false}, {"CONVERGE_FLAG", S_INTEGER, B, false},
     {"ITERATIONS", S_INTEGER, B, false}, {"EVALS", S_INTEGER, B, false},
@@ -251,9 +253,6 @@ TEST_F(Builtins, BoundVariablesShareTheEngineStorage) {
       {"BRENT_ITS", &BRENT_ITS},
       {"BRENT_MAGIC", &BRENT_MAGIC},
       {"LARGE_ZERO", &LARGE_ZERO},
-      {"RADIANSPERDEGREE", &R_PER_D},
-      {"DEGREESSPERRADIAN", &D_PER_R},
-      {"SECONDSPERDAY", &SECONDSPERDAY_},
       {"INTEGRATE_N", &INTEGRATE_N},
       {"INTEGRATE_METHOD", &INTEGRATE_METHOD},
       {"INTEGRATE_TOL", &INTEGRATE_TOL},
@@ -474,7 +473,7 @@ TEST_F(Builtins, BooleanDefaults) {
                        "ALT_VQUANTILE", "READSTARTFILE", "WRITESTARTFILE", "VERBOSE",
                        "DEBUG_SYM",    "DEBUG_EXEC",     "DEBUG_ECHO",   "DEBUG_PARSE",
                        "DEBUG_DATA",   "DEBUG_INT",      "DEBUG_LIK",    "PARSE_ONLY",
-                       "INVERT_FLAG",  "FALSE"};
+                       "INVERT_FLAG",  "CI_PROFILE",     "FALSE"};
   for (const char* n : on) EXPECT_TRUE(GET_INTERNAL_B(n)) << n;
   for (const char* n : off) EXPECT_FALSE(GET_INTERNAL_B(n)) << n;
 }
@@ -493,7 +492,7 @@ TEST_F(Builtins, StringDefaults) {
       {"COMPILER", "GCC 12"},
       {"METHOD", "DIRECT"},
       {"DATADELIMITERS", ", \t"},
-      {"GNUPLOTINIT", "set terminal x11; reset; set style data lines; set autoscale; unset key"},
+      {"GNUPLOTINIT", "reset; set style data lines; set autoscale; unset key"},
       {"PLOTINIT", ""},
       {"MULTIPLOTINIT", "set size 1,1; set origin 0,0"},
       {"INTERMPLOT", ""},
@@ -512,6 +511,7 @@ TEST_F(Builtins, StringDefaults) {
       {"OUTFILENAME", ""},
       {"DATAFILENAME", ""},
       {"PLOTFILENAME", ""},
+      {"RESULTS_FILE", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(GET_INTERNAL_S(c.name), c.value) << c.name;
 }
@@ -543,8 +543,9 @@ TEST_F(Builtins, GnuplotTerminalFollowsTheSystem) {
     EXPECT_EQ(DEFAULT_GNUPLOTINIT(windows), "set terminal windows" + tail) << windows;
   EXPECT_EQ(DEFAULT_GNUPLOTINIT("Apollo"), "set terminal apollo" + tail);
   EXPECT_EQ(DEFAULT_GNUPLOTINIT("Macintosh"), "set terminal macintosh" + tail);
-  EXPECT_EQ(DEFAULT_GNUPLOTINIT("Linux"), "set terminal x11" + tail);
-  EXPECT_EQ(DEFAULT_GNUPLOTINIT("Plan9").rfind("set terminal x11", 0), 0u);
+  // Elsewhere no terminal is forced: the plotting program chooses its own.
+  EXPECT_EQ(DEFAULT_GNUPLOTINIT("Linux"), tail.substr(2));
+  EXPECT_EQ(DEFAULT_GNUPLOTINIT("Plan9"), tail.substr(2));
 }
 
 TEST_F(Builtins, GnuplotIsTheExecutableOnAnAbsolutePathEntry) {

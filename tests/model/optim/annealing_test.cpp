@@ -55,6 +55,31 @@ TEST_F(Annealing, FindsTheMinimumOfAQuadratic) {
   EXPECT_EQ(COUNT(report, "Final temperature: "), 1);
 }
 
+TEST_F(Annealing, TheSeedTheProgramSetDecidesThePath) {
+  OBJECTIVE = QUADRATIC;
+  CENTER = {1.0, -2.0};
+  MAXEVALS = 300;
+  // The points each run evaluates, for seeds 1, 2, 3 and then 1 again.
+  std::vector<std::vector<std::vector<double>>> paths;
+  for (int32_t seed : {7, 1, 2, 3, 1}) {
+    RANDOMSEED = seed;
+    BOX({{4, -5, 5}, {4, -5, 5}});
+    EVALUATED.clear();
+    CAPTURED([&] { RUN(DO_SIMANN); });
+    paths.push_back(EVALUATED);
+  }
+  EXPECT_NE(paths[1], paths[2]);
+  EXPECT_NE(paths[1], paths[3]);
+  EXPECT_NE(paths[2], paths[3]);
+  EXPECT_EQ(paths[1], paths[4]);
+  // The path is the generator's from the seed: the first trial moves
+  // coordinate 1 of the start (4, 4) by (2 RAND() - 1) times the step 1.
+  SEED(1);
+  double u = RAND();
+  ASSERT_GE(paths[1].size(), 2u);
+  EXPECT_EQ(paths[1][1], (std::vector<double>{4 + (2 * u - 1) * SA_STEPLENGTH, 4}));
+}
+
 TEST_F(Annealing, FindsAMinimumOnTheEdgeOfTheBox) {
   OBJECTIVE = QUADRATIC;
   CENTER = {10.0};

@@ -2,9 +2,13 @@
 // and direction objectives, the stopping tests, the restart file, the clock
 // and the progress line.
 #include <sys/stat.h>
+#include <utility>
 
 #include "catalog/catalog.h"
+#include "model/optim/cgradient.h"
 #include "model/optim/common.h"
+#include "model/optim/direct.h"
+#include "model/optim/simplex.h"
 #include "numlib/dates.h"
 #include "optim_fixture.h"
 #include "platform/os.h"
@@ -13,6 +17,32 @@ namespace tav {
 namespace {
 
 using Common = OptimTest;
+
+// Without free parameters the direction-set, conjugate-gradient and simplex
+// searches evaluate the objective once and converge at once; a second call
+// on the first one's outcome, with a stale change of 99, overwrites every
+// output again.  (Annealing waits for its history to fill: annealing_test.)
+TEST_F(Common, WithoutFreeParametersEachSearchEvaluatesOnceAndConverges) {
+  const std::pair<const char*, OPTIMIZER_FN> searches[] = {
+      {"DIRECT", DO_DIRECT}, {"CGRADIENT", C_GRADIENT}, {"SIMPLEX", DO_SIMPLEX}};
+  for (const auto& [name, search] : searches) {
+    SCOPED_TRACE(name);
+    OBJECTIVE = FLAT;
+    BOX({});
+    OUTCOME r = RUN(search);
+    for (int call = 1;; ++call) {
+      SCOPED_TRACE(call);
+      EXPECT_EQ(r.ZFLAG, ZSTAT_CONVERGED);
+      EXPECT_EQ(r.ITER, 0);
+      EXPECT_EQ(r.EVALS, 1);
+      EXPECT_EQ(r.LLIK, 3.5);
+      EXPECT_EQ(r.DELTALL, 0);
+      if (call == 2) break;
+      r.DELTALL = 99;
+      r = RUN(search, r);
+    }
+  }
+}
 
 double COSINE(uint16_t NP, const REAL_REFS& P, int32_t& EVALS, MODEL_TYPE*) {
   return COUNTED(NP, P, EVALS, std::cos(*P[0]));

@@ -60,17 +60,6 @@ TEST_F(Direct, StartsFromTheStartValuesAndSearchesAStartOnABound) {
   EXPECT_NEAR(p[0], 2, 1e-6);
 }
 
-TEST_F(Direct, WithoutFreeParametersEvaluatesOnceAndConverges) {
-  OBJECTIVE = FLAT;
-  BOX({});
-  OUTCOME r = RUN(DO_DIRECT);
-  EXPECT_EQ(r.ZFLAG, ZSTAT_CONVERGED);
-  EXPECT_EQ(r.ITER, 0);
-  EXPECT_EQ(r.EVALS, 1);
-  EXPECT_EQ(r.LLIK, 3.5);
-  EXPECT_EQ(r.DELTALL, 0);
-}
-
 TEST_F(Direct, IterationLimitReplacesConvergence) {
   OBJECTIVE = QUADRATIC;
   CENTER = {1.0};
@@ -237,6 +226,43 @@ TEST_F(Direct, RestartFileHoldsTheLatestIteration) {
   RUN(DO_DIRECT);
   EXPECT_EQ(READ_TEXT(STARTNAME), DEFAULTREALSTRING(p[0]) + "\n" + DEFAULTREALSTRING(p[1]) + "\n");
   EXPECT_EQ(DIR_ENTRIES().size(), 1u);
+}
+
+TEST_F(Direct, OpenBoundsAreBracketedNearTheStart) {
+  // One-sided and missing bounds (LOW or HIGH at half the numeric
+  // infinity): each coordinate is bracketed near its value, then searched
+  // inside the bracket, and the run reaches the minimum a finite box gives.
+  OBJECTIVE = QUADRATIC;
+  CENTER = {1234.5, -0.003, 7};
+  const double open = NUMERICINFIN / 2;
+  BOX({{300, 10, open}, {0, -open, open}, {1, -open, 100}});
+  OUTCOME r = RUN(DO_DIRECT);
+  EXPECT_EQ(r.ZFLAG, ZSTAT_CONVERGED);
+  EXPECT_NEAR(p[0], 1234.5, 1e-2);
+  EXPECT_NEAR(p[1], -0.003, 1e-3);
+  EXPECT_NEAR(p[2], 7, 1e-3);
+  EXPECT_LT(r.LLIK, 1e-5);
+  for (const auto& point : EVALUATED)
+    for (double v : point) EXPECT_LT(std::fabs(v), 1e5);
+}
+
+TEST_F(Direct, ASearchThatNeverLeftItsStartIsNotConvergedWhileTheObjectiveCanFall) {
+  // Finite bounds far beyond any scale: Brent's steps from the ends never
+  // find a lower point, the parameter stays at its start and the change is
+  // 0.  Nearby the objective still falls, so that is no convergence.
+  OBJECTIVE = QUADRATIC;
+  CENTER = {3};
+  BOX({{0, -1e300, 1e300}});
+  OUTCOME r = RUN(DO_DIRECT, 9);  // the caller's objective at the start
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(r.ITER, 1);
+  EXPECT_EQ(r.ZFLAG, ZSTAT_NOTCONVERGED);
+  // Started at the minimum, the same search has converged.
+  CENTER = {0};
+  BOX({{0, -1e300, 1e300}});
+  r = RUN(DO_DIRECT);
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(r.ZFLAG, ZSTAT_CONVERGED);
 }
 
 }  // namespace

@@ -97,23 +97,16 @@ class OptimTest : public InterpTest {
     }
   }
 
-  struct OUTCOME {
-    double LLIK = 0, DELTALL = 0;
-    int32_t ITER = 0, EVALS = 0, ZFLAG = -1;
-  };
+  using OUTCOME = OPT_OUTCOME;
 
-  // Runs an optimizer with the common arguments on the box; the run started
-  // "now" by the clock.
-  template <typename OPTIMIZER>
-  OUTCOME RUN(OPTIMIZER optimizer, double llik_in = 0) {
-    OUTCOME r;
-    r.LLIK = llik_in;
-    int32_t time = 0, date = 0;
-    GETSTARTTIME(time, date);
-    optimizer(NP, START, MINV, MAXV, P, r.LLIK, r.DELTALL, r.ITER, r.EVALS, time, date, r.ZFLAG,
-              nullptr);
-    return r;
+  // Runs an optimizer on the box, the objective before the search being
+  // LLIK_IN; the run started "now" by the clock.
+  OUTCOME RUN(OPTIMIZER_FN optimizer, double llik_in = 0) {
+    OPT_PROBLEM problem{NP, START, MINV, MAXV, P, llik_in, 0, 0, nullptr};
+    GETSTARTTIME(problem.STARTTIME, problem.STARTDATE);
+    return optimizer(problem);
   }
+  OUTCOME RUN(OPTIMIZER_FN optimizer, const OUTCOME& before) { return RUN(optimizer, before.LLIK); }
 
   bool ALL_EVALUATED_INSIDE() const {
     for (const auto& point : EVALUATED) {

@@ -82,14 +82,24 @@ TEST_F(Simplex, StartVerticesMoveOneCoordinateEach) {
   EXPECT_EQ(p, (std::vector<double>{2, 6}));  // among equal values the last vertex
 }
 
-TEST_F(Simplex, WithoutFreeParametersEvaluatesOnceAndConverges) {
-  OBJECTIVE = FLAT;
-  BOX({});
+TEST_F(Simplex, WithoutALowTheStartVertexLiesALocalStepBelow) {
+  // Half the distance to a LOW at half the numeric infinity would be near
+  // 1e307; the vertex is a tenth of the start's magnitude (at least 0.01)
+  // below it instead, and the search reaches the minimum from there.
+  OBJECTIVE = QUADRATIC;
+  CENTER = {-40.0, 3.0};
+  const double open = NUMERICINFIN / 2;
+  BOX({{5, -open, 10}, {0, -open, open}});
+  MAXITER = 0;
+  RUN(DO_SIMPLEX);
+  EXPECT_EQ(EVALUATED, (std::vector<std::vector<double>>{{4.5, 0}, {5, 0 - 0.1 * 0.1}, {5, 0}}));
+  MAXITER = 5000;
+  EPSILON = 1e-12;
+  BOX({{5, -open, 10}, {0, -open, open}});
   OUTCOME r = RUN(DO_SIMPLEX);
   EXPECT_EQ(r.ZFLAG, ZSTAT_CONVERGED);
-  EXPECT_EQ(r.ITER, 0);
-  EXPECT_EQ(r.EVALS, 1);
-  EXPECT_EQ(r.LLIK, 3.5);
+  EXPECT_NEAR(p[0], -40, 1e-4);
+  EXPECT_NEAR(p[1], 3, 1e-4);
 }
 
 TEST_F(Simplex, StoppingCodes) {

@@ -52,9 +52,9 @@ TEST_F(DistSe, SurvivalDensityAndHazardAtTheMeanCovariates) {
   EXPECT_EQ(DATA_IDX, space.ROWS + 3);
 }
 
-// One parameter with variance v: each error is |forward difference| * sqrt(v)
-// with the step sqrt(v) * DIST_DX_SCALE, times DIST_ERR_C.
-TEST_F(DistSe, StandardErrorsAreForwardDifferenceDeltaMethod) {
+// One parameter with variance v: each error is |central difference| *
+// sqrt(v) with the step sqrt(v) * DIST_DX_SCALE, times DIST_ERR_C.
+TEST_F(DistSe, StandardErrorsAreCentralDifferenceDeltaMethod) {
   double v = 0.0004;
   double* p = static_cast<double*>(rate->V->TP);
   REAL_REFS P{p};
@@ -65,11 +65,13 @@ TEST_F(DistSe, StandardErrorsAreForwardDifferenceDeltaMethod) {
     double S, SES, F, SEF, H, SEH;
     GIVEDISTINFO(t, term, {v}, P, 1, true, S, SES, F, SEF, H, SEH);
     double h = std::sqrt(v) * 0.25;
-    double l0 = LAMBDA(0.1), l1 = LAMBDA(0.1 + h);
-    auto se = [&](double f1, double f0) { return std::fabs((f1 - f0) / h) * std::sqrt(v) * c; };
-    EXPECT_NEAR(SES, se(std::exp(-l1 * t), std::exp(-l0 * t)), 1e-13);
-    EXPECT_NEAR(SEF, se(l1 * std::exp(-l1 * t), l0 * std::exp(-l0 * t)), 1e-13);
-    EXPECT_NEAR(SEH, se(l1, l0), 1e-13);
+    double l0 = LAMBDA(0.1), l1 = LAMBDA(0.1 + h), lm = LAMBDA(0.1 - h);
+    auto se = [&](double up, double down) {
+      return std::fabs((up - down) / (2 * h)) * std::sqrt(v) * c;
+    };
+    EXPECT_NEAR(SES, se(std::exp(-l1 * t), std::exp(-lm * t)), 1e-13);
+    EXPECT_NEAR(SEF, se(l1 * std::exp(-l1 * t), lm * std::exp(-lm * t)), 1e-13);
+    EXPECT_NEAR(SEH, se(l1, lm), 1e-13);
     EXPECT_NEAR(H, l0, 1e-14);
     EXPECT_EQ(*p, 0.1);
     // A parameter count that a program changed during the run does not
@@ -88,7 +90,7 @@ TEST_F(DistSe, StandardErrorsAreForwardDifferenceDeltaMethod) {
 }
 
 // Two correlated parameters: the error of the hazard of a Weibull term is
-// sqrt(Dᵀ V D) with D the forward differences of h in both parameters.
+// sqrt(Dᵀ V D) with D the central differences of h in both parameters.
 TEST_F(DistSe, TwoParametersUseTheWholeMatrix) {
   FUNC_PTR scale = PARAM("scale", FORM_REAL, 4);
   FUNC_PTR shape = PARAM("shape", FORM_REAL, 1.5);
@@ -102,8 +104,8 @@ TEST_F(DistSe, TwoParametersUseTheWholeMatrix) {
   // S(t) = exp(-(t/s)^k), so h(t) = (k/s) (t/s)^(k-1).
   auto hazard = [&](double s, double k) { return k / s * std::pow(t / s, k - 1); };
   double h0 = hazard(4, 1.5);
-  double d1 = (hazard(4 + 0.3 * 0.25, 1.5) - h0) / (0.3 * 0.25);
-  double d2 = (hazard(4, 1.5 + 0.05 * 0.25) - h0) / (0.05 * 0.25);
+  double d1 = (hazard(4 + 0.3 * 0.25, 1.5) - hazard(4 - 0.3 * 0.25, 1.5)) / (2 * 0.3 * 0.25);
+  double d2 = (hazard(4, 1.5 + 0.05 * 0.25) - hazard(4, 1.5 - 0.05 * 0.25)) / (2 * 0.05 * 0.25);
   double want = std::sqrt(d1 * d1 * 0.09 + 2 * d1 * d2 * 0.006 + d2 * d2 * 0.0025);
   double S, SES, F, SEF, H, SEH;
   GIVEDISTINFO(t, w, V, P, 2, true, S, SES, F, SEF, H, SEH);

@@ -173,19 +173,25 @@ TEST_F(Vcv, TermsThatNeverChangeGiveASingularMatrix) {
   EXPECT_EQ(out, "Warning: the matrix is singular\n");
 }
 
+// The parameter count given is 2, or one beyond the arrays, which then
+// take the count from the arrays.
 TEST_F(Vcv, SecondDifferencesOfAQuadraticInvertToItsHessian) {
-  OBJECTIVE = HESSIAN_QUADRATIC;
-  BOX({{0, -10, 10}, {0, -10, 10}});
-  p = {0.7, -2};
-  std::vector<double> v(4, NUMERICINFIN);
-  int32_t evals = 0;
-  EXPECT_TRUE(COMPUTE_V_COV2(2, v, P, evals, nullptr));
-  double det = H11 * H22 - H12 * H12;
-  EXPECT_NEAR(v[0], H22 / det, 1e-6);
-  EXPECT_NEAR(v[1], -H12 / det, 1e-6);
-  EXPECT_NEAR(v[3], H11 / det, 1e-6);
-  EXPECT_EQ(evals, 2 * 2 * 3);
-  EXPECT_EQ(p, (std::vector<double>{0.7, -2}));
+  for (uint16_t count : {2, 300}) {
+    SCOPED_TRACE(count);
+    OBJECTIVE = HESSIAN_QUADRATIC;
+    BOX({{0, -10, 10}, {0, -10, 10}});
+    p = {0.7, -2};
+    std::vector<double> v(4, NUMERICINFIN);
+    int32_t evals = 0;
+    EXPECT_TRUE(COMPUTE_V_COV2(count, v, P, evals, nullptr));
+    ASSERT_EQ(v.size(), 4u);
+    double det = H11 * H22 - H12 * H12;
+    EXPECT_NEAR(v[0], H22 / det, 1e-6);
+    EXPECT_NEAR(v[1], -H12 / det, 1e-6);
+    EXPECT_NEAR(v[3], H11 / det, 1e-6);
+    EXPECT_EQ(evals, 2 * 2 * 3);
+    EXPECT_EQ(p, (std::vector<double>{0.7, -2}));
+  }
 }
 
 TEST_F(Vcv, SecondDifferenceStepsFollowTheParameterValue) {
@@ -264,19 +270,5 @@ TEST(ArrayDimension, TheRunsArraysWinOverACountThatDisagrees) {
 
 // A program may assign FREE_PARAMS while a run is under way; the matrix
 // then still has the run's own size and nothing beyond it is written.
-TEST_F(Vcv, ACountBeyondTheArraysUsesTheArrays) {
-  OBJECTIVE = HESSIAN_QUADRATIC;
-  BOX({{0, -10, 10}, {0, -10, 10}});
-  p = {0.7, -2};
-  std::vector<double> v(4, NUMERICINFIN);
-  int32_t evals = 0;
-  EXPECT_TRUE(COMPUTE_V_COV2(300, v, P, evals, nullptr));
-  ASSERT_EQ(v.size(), 4u);
-  double det = H11 * H22 - H12 * H12;
-  EXPECT_NEAR(v[0], H22 / det, 1e-6);
-  EXPECT_NEAR(v[3], H11 / det, 1e-6);
-  EXPECT_EQ(evals, 2 * 2 * 3);
-}
-
 }  // namespace
 }  // namespace tav

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Independent reference values for tests/data/dataprocs_test.cpp and the
+"""Independent reference values for tests/interp/dataprocs_test.cpp and the
 end-to-end cases under tests/e2e/dataprocs.
 
 The generator is rendered straight from its recurrence (three congruential
