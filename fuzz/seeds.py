@@ -24,12 +24,21 @@ DATA_PROGRAMS = 4  # the fixed programs of datareader_fuzz.cpp
 NUMBER = re.compile(rb"(?<![A-Za-z_.])[0-9][0-9A-Za-z_.:'`/\xb0\xb5\xe6\xf8]*")
 STRING_LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 RESTART_NAME = re.compile(r".+_[0-9]+\.[0-9]+$")
+# The longest input the targets read (tools/fuzz): the longer sources of the
+# cases (the generated depth tests) only repeat one construct.
+MAX_SEED = 16384
+
+WRITTEN = set()
 
 
 def write_seed(out, target, content):
+    content = content[:MAX_SEED]
+    name = hashlib.sha1(content).hexdigest()
+    if (target, name) in WRITTEN:
+        return
+    WRITTEN.add((target, name))
     folder = os.path.join(out, target)
     os.makedirs(folder, exist_ok=True)
-    name = hashlib.sha1(content).hexdigest()
     with open(os.path.join(folder, name), "wb") as f:
         f.write(content)
 
@@ -59,9 +68,9 @@ def main():
     tests, out = sys.argv[1], sys.argv[2]
     e2e = os.path.join(tests, "e2e")
     for root, name, path in case_files(e2e):
-        content = read_bytes(path)
         if os.path.islink(path):
             continue
+        content = read_bytes(path)
         if name.endswith((".tav", ".inc")) or (name == "stdin" and content.strip()):
             write_seed(out, "program", content)
             if not content.lstrip().upper().startswith(b"TAV") and b"{" not in content[:1]:
