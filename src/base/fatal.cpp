@@ -1,11 +1,13 @@
 // Error reports and the stop path (see fatal.h).
 #include "base/fatal.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "base/checkpoint.h"
+#include "platform/files.h"
 #include "platform/os.h"
 #include "platform/paths.h"
 #include "platform/process_end.h"
@@ -40,14 +42,44 @@ int FINISH_PROCESS(int status) {
   return status;
 }
 
+std::string LINK_REFUSED_MESSAGE(const std::string& name) {
+  return "opening for writing FILE " + name + " : Refusing to follow a symbolic link";
+}
+
 void ERRAPP() {
   if (!ISAPP || ERR.NAME.empty()) return;
   std::string name = STRIPEXTENSION(ERR.NAME) + ".erk";
-  FILE* f = std::fopen(name.c_str(), "we");
-  if (f == nullptr) return;
+  FILE* f = CREATE_DERIVED_FILE(name);
+  if (f == nullptr) {
+    if (errno == ELOOP) {
+      std::string line = LINK_REFUSED_MESSAGE(name) + "\n";
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fflush(stdout);
+    }
+    return;
+  }
   std::fprintf(f, "%s\n%d %d\n", FEXPANDTAV(ERR.NAME).c_str(), ERR.LINE, ERR.COL);
   std::fclose(f);
 }
+
+namespace {
+
+// A NUL byte read from a source or data file is shown as "\0": written as it
+// is, it ends the line for many a terminal and tool that shows the report.
+std::string SHOW_NUL_BYTES(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    if (c == '\0') {
+      shown += "\\0";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
 
 [[noreturn]] void STOP_ON_ERROR(const std::string& report) {
   // A read or wait broken by a stop signal looks like an end of input or an
@@ -56,10 +88,25 @@ void ERRAPP() {
   // reported.)
   if (!PROCESS_ENDING()) STOP_IF_SIGNALLED();
   for (EXIT_HOOK hook : fatal_report_hooks()) hook();
-  std::fwrite(report.data(), 1, report.size(), stdout);
-  std::fflush(stdout);
+  std::string text = SHOW_NUL_BYTES(report);
+  bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  // Every message goes to standard output; when that cannot be written (a
+  // full disk, a closed descriptor) the reason for the stop would be lost.
+  if (std::fflush(stdout) != 0 || !written || std::ferror(stdout) != 0) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
   ERRAPP();
   TAV_EXIT(EXIT_ERROR);
+}
+
+void REPORT_NO_MEMORY() {
+  for (FILE* stream : {stdout, stderr}) {
+    std::fprintf(stream, "%s(%d,%d) Error (%s): Not enough memory\n", ERR.NAME.c_str(), ERR.LINE,
+                 ERR.COL, ERR_TYPE_STR[E_RUN]);
+    if (ERR.LINE > 0) std::fprintf(stream, " Line %d of %s\n", ERR.LINE, ERR.NAME.c_str());
+    if (std::fflush(stream) == 0 && std::ferror(stream) == 0) break;
+  }
 }
 
 [[noreturn]] void FATALERROR(ERR_RANGE kind, const std::string& message) {
@@ -67,6 +114,10 @@ void ERRAPP() {
                        ") Error (" + ERR_TYPE_STR[kind] + "): " + message + "\n";
   if (ERR.LINE > 0) report += " Line " + std::to_string(ERR.LINE) + " of " + ERR.NAME + "\n";
   STOP_ON_ERROR(report);
+}
+
+void NESTED_TOO_DEEPLY_FOR_THE_STACK() {
+  FATALERROR(E_RUN, "Expressions or statements are nested too deeply for the stack");
 }
 
 [[noreturn]] void IOERROR(int32_t code, const std::string& what, const std::string& name) {

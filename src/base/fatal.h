@@ -7,8 +7,9 @@
 // TAV_STOP.  The program itself does not unwind: its parse trees are
 // permanent and half-built nodes are held only by the frames a stop would
 // unwind, so unwinding gains nothing at the end of the process.
-// Calls: platform (the error-position file's name, the exit hooks),
-// base/checkpoint (an error while a stop signal is pending).
+// Calls: platform (the error-position file's name and creation, the exit
+// hooks, the stack's floors), base/checkpoint (an error while a stop signal
+// is pending).
 // State: ERR, ISAPP, STOP_UNWINDS.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/process_end.h"
+#include "platform/stack.h"
 
 namespace tav {
 
@@ -60,8 +62,30 @@ extern bool STOP_UNWINDS;
 // interrupted read or wait) and the stop is the signal's, without a report.
 [[noreturn]] void STOP_ON_ERROR(const std::string& report);
 
-// Writes the error-position file beside the source when ISAPP is set.
+// The backstop of every recursion that follows the program's nesting (the
+// evaluators, statement lists, walks over expression trees): when only the
+// stack's last reserve is left, a fatal run-time error instead of a
+// segmentation fault.  The parser and user calls stop earlier with their own
+// depth errors.
+[[noreturn]] void NESTED_TOO_DEEPLY_FOR_THE_STACK();
+[[gnu::always_inline]] inline void CHECK_STACK() {
+  if (STACK_EXHAUSTED()) [[unlikely]]
+    NESTED_TOO_DEEPLY_FOR_THE_STACK();
+}
+
+// The fatal report of a run that ran out of memory (the driver catches the
+// failed allocation): "Not enough memory", written without asking for more
+// memory, since the report FATALERROR builds could fail the same way.
+void REPORT_NO_MEMORY();
+
+// Writes the error-position file beside the source when ISAPP is set (never
+// through a symbolic link: a link there is reported on a line of its own and
+// left alone).
 void ERRAPP();
+
+// The message when a file tav derives from another name (plot files, the
+// error-position file) is not written because a symbolic link stands there.
+std::string LINK_REFUSED_MESSAGE(const std::string& name);
 
 // Returns code when it is 0; otherwise a fatal run-time error naming the
 // operation, the file and the operating system's text for the code.

@@ -1,6 +1,7 @@
 // The language's fixed limits, named once for every module.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tav {
@@ -17,6 +18,21 @@ constexpr int VERSION_PATCH = 17;
 // fatal error; the interpreter's own stack is sized to hold this much.
 constexpr int32_t DEFAULT_MAX_RECURSION = 10000;
 constexpr int32_t MAX_PARSE_DEPTH = 10000;
+// Stack allowed for one level of either when a smaller stack is all there is:
+// the limits become the stack's room divided by this (a plain recursive call
+// takes about 1.3 KiB, a parenthesis half a kilobyte; deeper bodies and
+// sanitizer builds take more, and the stack guard stops those).
+constexpr size_t STACK_BYTES_PER_LEVEL = size_t{4} << 10;
+// Fewest levels the limits are ever lowered to.
+constexpr int32_t MIN_DEPTH_LIMIT = 16;
+
+// Most sources open at once: the program and the files it INCLUDEs inside
+// one another (a file that includes itself stops here).
+constexpr int32_t MAX_INCLUDE_DEPTH = 64;
+
+// Longest source a program file, standard input or an included file may be:
+// a device that never ends (/dev/zero) stops here rather than filling memory.
+constexpr int64_t MAX_SOURCE_BYTES = int64_t{64} << 20;
 
 // Most parameters (or bracketed groups) one WITH list may group: the list
 // generates 2^n runs, each with its own result variables.

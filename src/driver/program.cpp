@@ -19,6 +19,10 @@ void PARSER(const std::string& name) {
     INITPARSER();
   }
   PUSHPARSEFILE(name);
+  RUN_SOURCE();
+}
+
+void RUN_SOURCE() {
   if (NEXT() != _TAV) {
     GETEXPRESSIONS();
     CLOSEPARSEFILES();

@@ -15,6 +15,8 @@ namespace tav {
 // the expression-list mode when the source does not begin with TAV.  The
 // empty name reads standard input.
 void PARSER(const std::string& name);
+// PARSER's work on the source already open (the parser initialized).
+void RUN_SOURCE();
 
 // Reads, evaluates and prints expressions until END or the end of input.
 void GETEXPRESSIONS();

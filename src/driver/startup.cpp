@@ -1,12 +1,16 @@
 // Start-up and the one end of the process: see startup.h.
 #include "driver/startup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "base/fatal.h"
+#include "base/limits.h"
 #include "driver/commandline.h"
 #include "driver/inspector.h"
 #include "driver/program.h"
+#include "interp/exec.h"
 #include "interp/model_hooks.h"
 #include "interp/plotfiles.h"
 #include "interp/textfiles.h"
@@ -19,6 +23,7 @@
 #include "numlib/special_functions.h"
 #include "platform/os.h"
 #include "platform/signals.h"
+#include "platform/stack.h"
 
 namespace tav {
 
@@ -55,6 +60,14 @@ void CLEANUP() {
 
 }  // namespace
 
+void SIZE_DEPTH_LIMITS() {
+  size_t room = INIT_STACK_GUARD();
+  if (room == 0) return;
+  size_t levels = std::max(room / STACK_BYTES_PER_LEVEL, static_cast<size_t>(MIN_DEPTH_LIMIT));
+  MAX_RECURSION = static_cast<int32_t>(std::min(levels, static_cast<size_t>(DEFAULT_MAX_RECURSION)));
+  PARSE_DEPTH_LIMIT = static_cast<int32_t>(std::min(levels, static_cast<size_t>(MAX_PARSE_DEPTH)));
+}
+
 void OPEN_INITIAL_OUTFILE() { DO_OPEN_OUTFILE(GET_INTERNAL_S("OUTFILENAME"), true); }
 
 void COMMANDLINEPARSER(bool as_statements) { PARSE_COMMANDLINE_SOURCE(as_statements); }
@@ -67,6 +80,7 @@ int TAV_MAIN(int argc, char** argv) {
   int status = EXIT_NORMAL;
   try {
     ERR = ERR_TYPE{};
+    SIZE_DEPTH_LIMITS();
     PARALLEL_OS = false;
     ARGV.assign(argv, argv + argc);
     INIT_HARDWARE();
@@ -76,6 +90,11 @@ int TAV_MAIN(int argc, char** argv) {
     DEINIT_HARDWARE();
   } catch (const TAV_STOP& stop) {
     status = stop.STATUS;
+  } catch (const std::bad_alloc&) {
+    // Out of memory anywhere (a limited address space, a huge array): the
+    // report, and the same end as every other fatal error.
+    REPORT_NO_MEMORY();
+    status = EXIT_ERROR;
   }
   return FINISH_PROCESS(status);
 }

@@ -14,6 +14,13 @@ int TAV_MAIN(int argc, char** argv);
 // Runs one -e (statements) or -ex (expressions) argument.
 void COMMANDLINEPARSER(bool as_statements);
 
+// Sets the stack guard of the calling thread and sizes the depth limits
+// (user calls, parse nesting) from the stack it has: the defaults on a stack
+// of their size, proportionally fewer levels on a smaller one (main.cpp takes
+// what an address-space limit leaves).  Where the stack cannot be found the
+// limits stay as they are.
+void SIZE_DEPTH_LIMITS();
+
 // Makes the file named by OUTFILENAME the output file at start-up.
 void OPEN_INITIAL_OUTFILE();
 

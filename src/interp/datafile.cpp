@@ -19,7 +19,10 @@ constexpr size_t SOURCE_CHUNK = 1 << 16;
 }  // namespace
 
 void OPEN_DATA_SOURCE(DATA_SOURCE& src, const std::string& name) {
-  src = DATA_SOURCE{};
+  CLOSE_DATA_SOURCE(src);
+  src.LINES_TAKEN = 0;
+  src.AFTER_LINE_END = false;
+  src.GAP = GAP_LINE_START;
   src.NAME = name;
   std::FILE* fp = std::fopen(name.c_str(), "re");
   int32_t code = fp == nullptr ? PATH_ERROR_CODE(errno, name, true) : 0;

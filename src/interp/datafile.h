@@ -28,8 +28,18 @@ enum FIELD_GAP : uint8_t {
 };
 
 // An open data file read through a large buffer, so that a record costs one
-// pass over its characters and no allocation.
+// pass over its characters and no allocation.  The file is closed with the
+// record, also when a stop unwinds past it: a harness that drives the library
+// goes on after a stop, and a descriptor kept by every failed read would
+// leave it none to open files with.
 struct DATA_SOURCE {
+  DATA_SOURCE() = default;
+  DATA_SOURCE(const DATA_SOURCE&) = delete;
+  DATA_SOURCE& operator=(const DATA_SOURCE&) = delete;
+  ~DATA_SOURCE() {
+    if (FP != nullptr) std::fclose(FP);
+  }
+
   std::FILE* FP = nullptr;
   std::string NAME;
   std::vector<char> BUF;

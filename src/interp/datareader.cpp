@@ -319,6 +319,15 @@ DATA_VARS_TYPE* CREATE_NEW_DATA_SPACE(const DATA_VARS_TYPE* desc) {
   return d;
 }
 
+void FORGET_DATA_SPACES() {
+  while (HEAD_VARS != nullptr) {
+    DATA_VARS_TYPE* next = HEAD_VARS->NEXT;
+    delete HEAD_VARS;
+    HEAD_VARS = next;
+  }
+  CUR_VARS = nullptr;
+}
+
 void READDATA(const DATA_VARS_TYPE* desc) {
   DATA_VARS_TYPE* d = CREATE_NEW_DATA_SPACE(desc);
   d->NUMBV_P = d->COLS;

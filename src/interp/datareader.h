@@ -24,6 +24,10 @@ namespace tav {
 extern DATA_VARS_TYPE* HEAD_VARS;
 extern DATA_VARS_TYPE* CUR_VARS;
 
+// Drops every data space, for a fuzz target that runs the same DATA
+// statement input after input; the columns stay with their variables.
+void FORGET_DATA_SPACES();
+
 // Runs a DATA statement with its parsed description.
 void READDATA(const DATA_VARS_TYPE* desc);
 

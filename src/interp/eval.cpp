@@ -365,6 +365,7 @@ void USERFUNC(const FUNC_REC* node, void* result, SYM_TYPE type) {
 // ---- The evaluators ----
 
 bool BFUNC(const FUNC_REC* node) {
+  CHECK_STACK();
   switch (node->FUNC) {
     case P_IDENT: return READ_VARIABLE(node, READ_BOOL);
     case P_IFN: return IS_REAL_RELATION(node) ? REAL_RELATION(node) : BOOLEAN_FUNCTION(node);
@@ -387,6 +388,7 @@ bool BFUNC(const FUNC_REC* node) {
 }
 
 char CFUNC(const FUNC_REC* node) {
+  CHECK_STACK();
   switch (node->FUNC) {
     case P_IDENT: return READ_VARIABLE(node, READ_CHAR);
     case P_IFN: return CHAR_FUNCTION(node);
@@ -409,6 +411,7 @@ char CFUNC(const FUNC_REC* node) {
 }
 
 int32_t IFUNC(const FUNC_REC* node) {
+  CHECK_STACK();
   switch (node->FUNC) {
     case P_IDENT: return READ_VARIABLE(node, READ_INT);
     case P_IFN: return INTEGER_FUNCTION(node);
@@ -433,6 +436,7 @@ int32_t IFUNC(const FUNC_REC* node) {
 // Without the node trace the node's evaluation is the last thing done, so
 // the likelihood's nodes chain through tail calls.
 double RFUNC_DISPATCH(const FUNC_REC* node) {
+  CHECK_STACK();
   if (DEBUG >= TRACE_NODES) [[unlikely]] {
     double value = RFUNC_NODE(node);
     TRACE_NODE(node);
@@ -457,6 +461,7 @@ bool PREPARE_COLUMN_READ(const FUNC_REC* node, COLUMN_READ& column) {
 }
 
 COMPLEX CXFUNC(const FUNC_REC* node) {
+  CHECK_STACK();
   COMPLEX value = CXFUNC_NODE(node);
   if (DEBUG >= TRACE_NODES) [[unlikely]]
     TRACE_NODE(node);
@@ -464,6 +469,7 @@ COMPLEX CXFUNC(const FUNC_REC* node) {
 }
 
 SHORTSTRING SFUNC(const FUNC_REC* node) {
+  CHECK_STACK();
   switch (node->FUNC) {
     case P_IDENT: return READ_VARIABLE(node, READ_STRING);
     case P_IFN: return STRING_FUNCTION(node);
@@ -486,6 +492,7 @@ SHORTSTRING SFUNC(const FUNC_REC* node) {
 }
 
 TAV_FILE* FFUNC(const FUNC_REC* node) {
+  CHECK_STACK();
   switch (node->FUNC) {
     case P_IDENT: return READ_VARIABLE(node, READ_FILE);
     case P_IF: return FFUNC(CHOSEN_VALUE(node));
@@ -522,6 +529,7 @@ bool IS_PURE_IFN(uint16_t ifn) {
 }  // namespace
 
 bool CHANGES_NOTHING(const FUNC_REC* node) {
+  CHECK_STACK();
   switch (node->FUNC) {
     case P_IDENT:
     case P_IF:

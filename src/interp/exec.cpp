@@ -28,6 +28,7 @@
 #include "interp/plotfiles.h"
 #include "interp/procs.h"
 #include "platform/os.h"
+#include "platform/stack.h"
 
 namespace tav {
 
@@ -37,6 +38,11 @@ int32_t CALL_DEPTH = 0;
 namespace {
 
 [[noreturn]] void RUN_ERROR(const std::string& message) { FATALERROR(E_RUN, message); }
+
+[[noreturn]] void RECURSION_TOO_DEEP(int32_t calls) {
+  RUN_ERROR("Recursion too deep: more than " + std::to_string(calls) +
+            " nested calls of user procedures and functions");
+}
 
 void TRACE(int32_t line, const std::string& text) {
   if (DEBUG_EXEC) std::printf("%d%s\n", line, text.c_str());
@@ -299,13 +305,16 @@ XRESULT RUN_PARALLEL_STATEMENTS(const STATEMENT_TYPE* list) {
 
 }  // namespace
 
+// The call is only counted once it is entered, so that the count is right
+// again after the error has unwound the calls already entered.
 void ENTER_USER_ROUTINE() {
-  if (++CALL_DEPTH > MAX_RECURSION)
-    RUN_ERROR("Recursion too deep: more than " + std::to_string(MAX_RECURSION) +
-              " nested calls of user procedures and functions");
+  if (CALL_DEPTH >= MAX_RECURSION) RECURSION_TOO_DEEP(MAX_RECURSION);
+  if (STACK_LOW()) RECURSION_TOO_DEEP(CALL_DEPTH);
+  ++CALL_DEPTH;
 }
 
 XRESULT RUN_STATEMENTS(const STATEMENT_TYPE* list, bool parallel) {
+  CHECK_STACK();
   STOP_IF_SIGNALLED();  // also once per pass of a loop with an empty body
   if (list != nullptr) TRACE(list->LINENO, ": statement block");
   if (parallel && PARALLEL_OS) return RUN_PARALLEL_STATEMENTS(list);

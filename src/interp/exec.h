@@ -24,7 +24,8 @@ namespace tav {
 enum XRESULT : uint8_t { X_OK_, X_BREAK, X_CONTINUE, X_EXIT };
 
 // Deepest nesting of user procedure and function calls; a deeper call is a
-// fatal run-time error.  Starts at DEFAULT_MAX_RECURSION.
+// fatal run-time error, and so is a call when the stack runs low.  Starts at
+// DEFAULT_MAX_RECURSION; the driver lowers it on a smaller stack.
 extern int32_t MAX_RECURSION;
 // Current nesting of user procedure and function calls.
 extern int32_t CALL_DEPTH;

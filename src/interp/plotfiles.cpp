@@ -167,15 +167,16 @@ void RESET_PLOT_STATE() {
 
 void OPEN_PLOTFILE(const std::string& name) {
   // A plot file that FINISHPLOT has closed already is no error.
-  if (!GET_INTERNAL_S("PLOTFILENAME").empty()) {
+  std::string previous = GET_INTERNAL_S("PLOTFILENAME");
+  if (!previous.empty()) {
     int32_t code = FILE_STUFF(&FPLOT, "", IPR_CLOSE, false);
-    if (code != CODE_NOT_OPEN) IOERRCHECK(code, "closing FILE", "");
+    if (code != CODE_NOT_OPEN) IOERRCHECK(code, "closing FILE", previous);
   }
   PLOTDATASERIAL = 0;
   SET_INTERNAL_S("PLOTFILENAME", name);
   SET_INTERNAL_S("PLOTDATAFILENAME", STRIPEXTENSION(name) + ".");
   if (VERBOSE) std::printf("Opening plot file %s\n", name.c_str());
-  FILE_STUFF(&FPLOT, name, IPR_OPENWRITE, true);
+  OPEN_DERIVED_FILE(&FPLOT, name);
   std::string init = GET_INTERNAL_S("GNUPLOTINIT");
   PLOT_HEADLESS = !name.empty() && HEADLESS_DISPLAY() && !CHOOSES_TERMINAL(init);
   if (PLOT_HEADLESS) {
@@ -205,7 +206,7 @@ std::string NEXTPLOTDATAFILE() {
   PLOTDATASERIAL += 1;
   if (PLOTDATASERIAL == SERIAL_WRAP) PLOTDATASERIAL = 0;
   std::string name = GET_INTERNAL_S("PLOTDATAFILENAME") + PADINT(PLOTDATASERIAL, 3, '0');
-  FILE_STUFF(&FPLOTDATA, name, IPR_OPENWRITE, true);
+  OPEN_DERIVED_FILE(&FPLOTDATA, name);
   return name;
 }
 

@@ -78,7 +78,8 @@ int32_t FLUSH_CODE(TAV_FILE* file) {
 }
 
 // Binds the record to the name and opens it; how is the C library's mode,
-// with "e" so that programs tav starts never inherit the descriptor.
+// with "e" so that programs tav starts never inherit the descriptor.  A null
+// how creates a derived file for writing (CREATE_DERIVED_FILE).
 int32_t OPEN_CODE(TAV_FILE* file, std::string_view name, FILE_MODE mode, const char* how) {
   // Opening a record that is open binds it anew: what it held is closed.
   int32_t code = IS_OPEN(file) ? CLOSE_CODE(file) : 0;
@@ -91,7 +92,7 @@ int32_t OPEN_CODE(TAV_FILE* file, std::string_view name, FILE_MODE mode, const c
     return 0;
   }
   std::string path(NAME_OF(file));
-  std::FILE* fp = std::fopen(path.c_str(), how);
+  std::FILE* fp = how != nullptr ? std::fopen(path.c_str(), how) : CREATE_DERIVED_FILE(path);
   if (fp == nullptr) return PATH_ERROR_CODE(errno, path, mode == FM_READ);
   // A directory opens for reading on this platform but cannot be read.
   struct stat st {};
@@ -144,11 +145,11 @@ int32_t FILE_STUFF(TAV_FILE* file, std::string_view name, IPR_TYPE operation, bo
   switch (operation) {
     case IPR_CLOSE:
       code = CLOSE_CODE(file);
-      name = "";
+      name = NAME_OF(file);
       break;
     case IPR_FLUSH_:
       code = FLUSH_CODE(file);
-      name = "";
+      name = NAME_OF(file);
       break;
     case IPR_OPENAPPND: code = OPEN_CODE(file, name, FM_WRITE, "ae"); break;
     case IPR_OPENREAD: code = OPEN_CODE(file, name, FM_READ, "re"); break;
@@ -157,6 +158,12 @@ int32_t FILE_STUFF(TAV_FILE* file, std::string_view name, IPR_TYPE operation, bo
   }
   if (check) IOERRCHECK(code, OPERATION_WORDS(operation), std::string(name));
   return code;
+}
+
+void OPEN_DERIVED_FILE(TAV_FILE* file, std::string_view name) {
+  int32_t code = OPEN_CODE(file, name, FM_WRITE, nullptr);
+  if (code == ERRNO_TO_CODE(ELOOP, false)) FATALERROR(E_RUN, LINK_REFUSED_MESSAGE(std::string(name)));
+  IOERRCHECK(code, OPERATION_WORDS(IPR_OPENWRITE), std::string(name));
 }
 
 void WRITE_FILE(TAV_FILE* file, std::string_view text) {

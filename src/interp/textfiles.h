@@ -39,6 +39,12 @@ constexpr int32_t CODE_NOT_OPEN_FOR_WRITING = 105;  // "File not open for writin
 // otherwise); the console itself is never closed, only released.
 int32_t FILE_STUFF(TAV_FILE* file, std::string_view name, IPR_TYPE operation, bool check);
 
+// Opens a file whose name tav derives from another (the plot command and
+// data files) for writing, like a checked IPR_OPENWRITE, but never through a
+// symbolic link: a link at the name stops the run with LINK_REFUSED_MESSAGE
+// and the file it points to is left alone.
+void OPEN_DERIVED_FILE(TAV_FILE* file, std::string_view name);
+
 // Writes text (and then an end of line) to a file open for writing; any
 // failure is the fatal "writing to a file" error.
 void WRITE_FILE(TAV_FILE* file, std::string_view text);

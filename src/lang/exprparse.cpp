@@ -11,10 +11,12 @@
 #include "lang/modelparse.h"
 #include "lang/scanner.h"
 #include "lang/stmtparse.h"
+#include "platform/stack.h"
 
 namespace tav {
 
 int32_t UNIQ_TEMP = 0;
+int32_t PARSE_DEPTH_LIMIT = MAX_PARSE_DEPTH;
 FUNC_PTR DF_TIMEO = nullptr;
 FUNC_PTR DF_TIMEC = nullptr;
 
@@ -23,6 +25,13 @@ namespace {
 // Current nesting of parenthesized, unary and special-form operands and of
 // statements.
 int32_t PARSE_DEPTH = 0;
+// Operators of the left-associative chains being read (OPERATOR_CHAIN).
+int32_t CHAIN_DEPTH = 0;
+
+[[noreturn]] void NESTED_TOO_DEEPLY(int32_t levels) {
+  SYNTAXERROR("Expressions or statements are nested more than " + std::to_string(levels) +
+              " levels deep");
+}
 
 // The types a conditional expression may take.
 constexpr SYM_TYPE_SET IF_TYPES = TYPESET({S_BOOL, S_INTEGER, S_REAL_, S_COMPLEX, S_STRING});
@@ -39,8 +48,27 @@ const STATE_SET& end_of_form() {
   return set;
 }
 
+// The operators of one left-associative chain (a + b - c ...).  Each is a
+// node above the operand before it, so evaluating a chain of n operators
+// recurses n deep although parsing it does not (a loop reads the chain).
+// The operators of the chains still open are counted apart from the
+// parser's own nesting, against the same limit.
+struct OPERATOR_CHAIN {
+  int32_t LEVELS = 0;
+  OPERATOR_CHAIN() = default;
+  OPERATOR_CHAIN(const OPERATOR_CHAIN&) = delete;
+  OPERATOR_CHAIN& operator=(const OPERATOR_CHAIN&) = delete;
+  ~OPERATOR_CHAIN() { CHAIN_DEPTH -= LEVELS; }
+  void ADD() {
+    if (CHAIN_DEPTH >= PARSE_DEPTH_LIMIT) NESTED_TOO_DEEPLY(PARSE_DEPTH_LIMIT);
+    ++CHAIN_DEPTH;
+    ++LEVELS;
+  }
+};
+
 // A binary operator: builds fn(left, right) in slot, right read by next.
-void binary_node(FUNC_PTR& slot, IFN_TYPE fn, void (*next)(FUNC_PTR&)) {
+void binary_node(FUNC_PTR& slot, IFN_TYPE fn, void (*next)(FUNC_PTR&), OPERATOR_CHAIN& chain) {
+  chain.ADD();
   EATTOK();
   FUNC_PTR node = INIT_FUNC(fn, P_IFN, 2);
   node->SLOT(1) = slot;
@@ -90,21 +118,24 @@ void SUBFACTOR(FUNC_PTR& slot);
 // factor = subfactor { "^" subfactor }
 void FACTOR(FUNC_PTR& slot) {
   SUBFACTOR(slot);
-  while (NEXT() == _CAROT) binary_node(slot, IFN_POWER, SUBFACTOR);
+  OPERATOR_CHAIN chain;
+  while (NEXT() == _CAROT) binary_node(slot, IFN_POWER, SUBFACTOR, chain);
 }
 
 // term = factor { ("*" | "/" | DIV | MOD | SHL | SHR | AND) factor }
 void TERM(FUNC_PTR& slot) {
   FACTOR(slot);
+  OPERATOR_CHAIN chain;
   for (IFN_TYPE fn; (fn = multiplying_function(NEXT())) != IFN_UNDEF;)
-    binary_node(slot, fn, FACTOR);
+    binary_node(slot, fn, FACTOR, chain);
 }
 
 // simple = term { ("+" | "-" | OR | XOR) term }
 void SIMPLE_EXPRESSION(FUNC_PTR& slot) {
   TERM(slot);
+  OPERATOR_CHAIN chain;
   for (IFN_TYPE fn; (fn = adding_function(NEXT())) != IFN_UNDEF;)
-    binary_node(slot, fn, TERM);
+    binary_node(slot, fn, TERM, chain);
 }
 
 const SYM_ENTRY_TYPE* builtin_constant(const char* name) {
@@ -447,17 +478,21 @@ void PARSE_TRACE(const std::string& line) {
   std::putchar('\n');
 }
 
+// The level is only counted once it is entered, so that the count is right
+// again after the error has unwound the levels already entered.
 void ENTER_PARSE_LEVEL() {
-  if (++PARSE_DEPTH > MAX_PARSE_DEPTH)
-    SYNTAXERROR("Expressions or statements are nested more than " +
-                std::to_string(MAX_PARSE_DEPTH) + " levels deep");
+  if (PARSE_DEPTH >= PARSE_DEPTH_LIMIT) NESTED_TOO_DEEPLY(PARSE_DEPTH_LIMIT);
+  if (STACK_LOW()) NESTED_TOO_DEEPLY(PARSE_DEPTH);
+  ++PARSE_DEPTH;
 }
 
 void LEAVE_PARSE_LEVEL() { --PARSE_DEPTH; }
 
 void INIT_DF_DUMMIES() {
+  // Made and deleted in pairs, so never kept forever like the parsed trees.
   auto make = [](const char* name) {
-    FUNC_PTR node = INIT_FUNC(0, P_IDENT, 0);
+    FUNC_PTR node = new FUNC_REC{};
+    node->FUNC = P_IDENT;
     node->V = FIND_SYM_P(name);
     SET_FUNC_TYPE(node, S_REAL_, S_UNDEF);
     return node;
@@ -498,8 +533,9 @@ void SET_FUNC_TYPE(FUNC_PTR node, SYM_TYPE ftype, SYM_TYPE atype) {
 // expr = simple { relation simple }
 void PARSE_EXPR(FUNC_PTR& slot) {
   SIMPLE_EXPRESSION(slot);
+  OPERATOR_CHAIN chain;
   for (IFN_TYPE fn; (fn = relation_function(NEXT())) != IFN_UNDEF;)
-    binary_node(slot, fn, SIMPLE_EXPRESSION);
+    binary_node(slot, fn, SIMPLE_EXPRESSION, chain);
 }
 
 void PARSE_SIMPLE_EXPR(FUNC_PTR& slot) { SIMPLE_EXPRESSION(slot); }

@@ -9,7 +9,7 @@
 // lang/modelparse (PARAM clauses), lang/symbols/symtab, catalog,
 // driver/help/help (the function page before an argument-type error).
 // State: the literal counter UNIQ_TEMP, the shared time nodes DF_TIMEO and
-// DF_TIMEC, and the nesting depth of the parse (below).
+// DF_TIMEC, and the nesting depth of the parse and its limit (below).
 #pragma once
 
 #include <cstdint>
@@ -43,8 +43,11 @@ extern FUNC_PTR DF_TIMEC;
 void INIT_DF_DUMMIES();
 void DE_INIT_DF_DUMMIES();
 
-// Nesting of the constructs being parsed; past MAX_PARSE_DEPTH the parse
-// stops with a syntax error rather than exhausting the stack.
+// Nesting of the constructs being parsed; past PARSE_DEPTH_LIMIT, or when
+// the stack runs low, the parse stops with a syntax error rather than
+// exhausting the stack.  The operators of a left-associative chain are
+// counted the same way (evaluation recurses once per operator).
+extern int32_t PARSE_DEPTH_LIMIT;  // MAX_PARSE_DEPTH, or less on a smaller stack
 void ENTER_PARSE_LEVEL();
 void LEAVE_PARSE_LEVEL();
 

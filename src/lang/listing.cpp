@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/fatal.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "lang/statements.h"
@@ -150,6 +151,7 @@ void dump_param(const FUNC_REC* node) {
 
 void DUMPEXPR(const FUNC_REC* node) {
   if (node == nullptr) return;
+  CHECK_STACK();
   int32_t n = node->NARGS();
   switch (node->FUNC) {
     case P_IDENT: return DUMPSYMB(node->V);

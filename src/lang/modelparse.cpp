@@ -110,7 +110,7 @@ void SET_MODEL_PARAM(FUNC_PTR node, const std::string& name, const PARAM_OPTIONS
   PUT_I_VALUE(node->SLOT(2)->V, 1, 0);
   node->V = DIMENSIONP_VAR(name, S_REAL_, nullptr, MODELPARAM_BIT, false);
   if (model == nullptr) return;
-  MODEL_PARAM_TYPE* param = new MODEL_PARAM_TYPE{};
+  MODEL_PARAM_TYPE* param = NEW_PERMANENT<MODEL_PARAM_TYPE>();
   param->P = node->V;
   param->PARAMF = node;
   param->START_F = options.START;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/fatal.h"
 #include "base/permanent.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
@@ -28,6 +29,7 @@ std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 // slot of a scope that is not running yet).
 const SYM_ENTRY_TYPE* unknown_at_parse_time(const FUNC_REC* node) {
   if (node == nullptr) return nullptr;
+  CHECK_STACK();
   if ((node->FUNC == P_IDENT || node->FUNC == P_ARRAY) && node->V != nullptr &&
       HAS_SLOT(node->V) && GIVE_SYM_PTR(node->V) == nullptr)
     return node->V;
@@ -63,7 +65,7 @@ KEEP_TYPE* KEEP_CLAUSE() {
   KEEP_TYPE* last = nullptr;
   for (STATE_TYPE t; (t = NEXT()) == _KEEP || t == _DROP;) {
     EATTOK();
-    KEEP_TYPE* k = new KEEP_TYPE{};
+    KEEP_TYPE* k = NEW_PERMANENT<KEEP_TYPE>();
     k->KEEP = t == _KEEP ? KEEP_IF : DROP_IF;
     PARSE_BEXPR(k->EXPR);
     if (last == nullptr) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/limits.h"
+#include "base/permanent.h"
 #include "base/settings.h"
 #include "lang/exprparse.h"
 #include "lang/modelparse.h"
@@ -48,7 +49,7 @@ bool is_parameter_of(const MODEL_TYPE* model, const SYM_ENTRY_TYPE* sym) {
 
 RUNLIST_TYPE* MAKERUNLIST(MODEL_TYPE* model, RUNLIST_TYPE*& last) {
   if (RUNNUMBER == INT32_MAX) SYNTAXERROR("Too many runs in one model");
-  RUNLIST_TYPE* run = new RUNLIST_TYPE{};
+  RUNLIST_TYPE* run = NEW_PERMANENT<RUNLIST_TYPE>();
   run->NUMB = ++RUNNUMBER;
   if (last == nullptr) {
     model->RUNLIST = run;
@@ -61,7 +62,9 @@ RUNLIST_TYPE* MAKERUNLIST(MODEL_TYPE* model, RUNLIST_TYPE*& last) {
 
 void append_reduction(REDUCE_TYPE*& first, REDUCE_TYPE*& last, SYM_ENTRY_TYPE* param,
                       SYM_ENTRY_TYPE* value) {
-  REDUCE_TYPE* r = new REDUCE_TYPE{param, value, nullptr};
+  REDUCE_TYPE* r = NEW_PERMANENT<REDUCE_TYPE>();
+  r->REDUCEEE = param;
+  r->REDUCORR = value;
   if (last == nullptr) {
     first = r;
   } else {

@@ -1,6 +1,7 @@
 // The scanner: sources, characters, tokens, lookahead (see scanner.h).
 #include "lang/scanner.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -61,6 +62,7 @@ struct SOURCE_REC {
   std::string NAME;
   int32_t LINE = 0;
   int32_t COL = 0;
+  int64_t BYTES = 0;  // read from F so far
 };
 
 // The source stack, innermost last.
@@ -134,6 +136,10 @@ bool source_at_end(SOURCE_REC& s) {
   return false;
 }
 
+[[noreturn]] void source_too_long() {
+  FATALERROR(E_PARSER, "Source is longer than " + std::to_string(MAX_SOURCE_BYTES) + " bytes");
+}
+
 // Reads one line of any length; LF, CR LF and lone CR end it.
 std::string read_line(SOURCE_REC& s) {
   if (s.F == nullptr) return s.LINES[s.NEXT_LINE++];
@@ -141,7 +147,9 @@ std::string read_line(SOURCE_REC& s) {
   for (;;) {
     int c = std::getc(s.F);
     if (c == EOF) STOP_IF_SIGNALLED();
-    if (c == EOF || c == '\n') break;
+    if (c == EOF) break;
+    if (++s.BYTES > MAX_SOURCE_BYTES) source_too_long();
+    if (c == '\n') break;
     if (c == '\r') {
       int d = std::getc(s.F);
       if (d != '\n' && d != EOF) std::ungetc(d, s.F);
@@ -520,6 +528,9 @@ void PUSHPARSEFILE(const std::string& name) {
     push_record(std::move(rec));
     return;
   }
+  if (FSTACK.size() > static_cast<size_t>(MAX_INCLUDE_DEPTH))
+    SYNTAXERROR("INCLUDE files are nested more than " + std::to_string(MAX_INCLUDE_DEPTH) +
+                " levels deep");
   rec.NAME = resolve_source_name(name);
   announce_reading(rec.NAME);
   if (rec.NAME.empty()) {
@@ -527,8 +538,12 @@ void PUSHPARSEFILE(const std::string& name) {
     rec.IS_STDIN = true;
   } else {
     rec.F = std::fopen(rec.NAME.c_str(), "re");
-    if (rec.F == nullptr) {
-      IOERRCHECK(ERRNO_TO_CODE(errno, true), "opening for reading FILE", rec.NAME);
+    if (rec.F == nullptr) IOERROR(ERRNO_TO_CODE(errno, true), "opening for reading FILE", rec.NAME);
+    // A directory opens for reading on this platform but holds no text.
+    struct stat st {};
+    if (fstat(fileno(rec.F), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::fclose(rec.F);
+      IOERROR(ERRNO_TO_CODE(EISDIR, true), "opening for reading FILE", rec.NAME);
     }
   }
   push_record(std::move(rec));

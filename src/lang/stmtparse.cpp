@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/fatal.h"
 #include "base/permanent.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
@@ -77,6 +78,7 @@ SYM_TYPE SIMPLE_TYPE() {
 // while the program is parsed (a slot of a scope that is not running yet).
 const SYM_ENTRY_TYPE* unknown_at_parse_time(const FUNC_REC* node) {
   if (node == nullptr) return nullptr;
+  CHECK_STACK();
   if ((node->FUNC == P_IDENT || node->FUNC == P_ARRAY) && node->V != nullptr &&
       !MATCH_SPECIAL(node->V, SP_STATIC))
     return node->V;
@@ -253,7 +255,7 @@ void SIMPLE_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   SYM_ENTRY_TYPE* sym = FIND_SYM_P(name.TEXT);
   if (sym == nullptr && name.IPR != IPR_UNDEF) return intrinsic_procedure_call(first, last, name);
   if (sym != nullptr && sym->STYPE == S_PROC) return user_procedure_call(first, last, sym, name);
-  ASS_TYPE* ass = new ASS_TYPE{};
+  ASS_TYPE* ass = NEW_PERMANENT<ASS_TYPE>();
   ass->LINE = name.LINENUM;
   ass->SYF = INIT_FUNC(0, P_IDENT, 0);
   PARSE_ASSIGN_STATEMENT(ass, name, sym);
@@ -625,7 +627,7 @@ void PARSE_CURVELIST(CURVE_TYPE* cu) {
 void CURVE_STATEMENT(STATEMENT_PTR& first, STATEMENT_PTR& last) {
   PARSE_TRACE("== Begin CURVE stmt");
   MATCH(_CURVE);
-  CURVE_TYPE* cu = new CURVE_TYPE{};
+  CURVE_TYPE* cu = NEW_PERMANENT<CURVE_TYPE>();
   for (STATE_TYPE k; (k = NEXT()) == _KEY || k == _WITH || k == _AXES;) {
     EATTOK();
     FUNC_PTR s = GET_PLOT_STR(k);

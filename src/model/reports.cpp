@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/fatal.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "interp/datareader.h"
@@ -89,6 +90,7 @@ std::string SHORT_HEAD(double LLIK, int32_t ITERS, int32_t EVALS) {
 // likelihood expression (SUM and SUMMATION store the values themselves).
 const FUNC_REC* FIRST_DATA_NODE(const FUNC_REC* node) {
   if (node == nullptr) return nullptr;
+  CHECK_STACK();
   if (node->FUNC == P_DATA || node->FUNC == P_PDATA) return node;
   for (const NODE_SLOT& slot : node->ARG)
     if (const FUNC_REC* found = FIRST_DATA_NODE(slot.EXPR)) return found;

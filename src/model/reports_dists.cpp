@@ -2,6 +2,7 @@
 // likelihood surface (see reports.h).
 #include <string>
 
+#include "base/fatal.h"
 #include "base/settings.h"
 #include "catalog/catalog.h"
 #include "interp/plotfiles.h"
@@ -60,6 +61,7 @@ bool HAS_DISTRIBUTION(const FUNC_REC* node) {
 template <typename VISIT>
 void WALK(FUNC_REC* node, VISIT& visit) {
   if (node == nullptr) return;
+  CHECK_STACK();
   visit(node);
   for (int k = 1; k <= node->NARGS(); ++k) {
     if (node->FUNC == P_PREASSIGN && k == 1) continue;

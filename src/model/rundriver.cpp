@@ -30,6 +30,7 @@
 #include "model/runstate.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/os.h"
 #include "platform/paths.h"
@@ -227,6 +228,7 @@ void PREPARE_RESTART(MODEL_TYPE* M, int32_t run) {
   if (!READSTARTFILE && !WRITESTARTFILE) return;
   STARTNAME = GETSTARTNAME(PROGRAM_FILE_NAME(), run, M->NUMB);
   if (VERBOSE) std::printf("Start file is %s\n", STARTNAME.c_str());
+  if (WRITESTARTFILE) REMOVE_ORPHANED_TEMPORARIES(STARTNAME);
   if (READSTARTFILE) READ_START_FILE(STARTNAME, RUN_PARAMS(M), M->START);
 }
 

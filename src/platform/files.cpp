@@ -32,6 +32,28 @@ int OPEN_FOR_QUERY(const std::string& name, struct stat& st) {
   return fd;
 }
 
+// When this process started, for telling a temporary it could have made from
+// one a killed run left: read from the coarse clock that file times are
+// stamped from, so that a file made after the start never looks older.
+const timespec PROCESS_START = [] {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &t);
+  return t;
+}();
+
+constexpr size_t TEMPORARY_SUFFIX = 6;  // the X's of mkstemp
+
+bool BEFORE_PROCESS_START(const timespec& t) {
+  return t.tv_sec < PROCESS_START.tv_sec ||
+         (t.tv_sec == PROCESS_START.tv_sec && t.tv_nsec < PROCESS_START.tv_nsec);
+}
+
+bool ALPHANUMERIC(const std::string& s) {
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
 // The last component of a name as the operating system reads it: trailing
 // '/' ignored.
 std::string LAST_COMPONENT(const std::string& name) {
@@ -161,6 +183,44 @@ std::string TAV_FSEARCH(const std::string& name, const std::string& dirlist) {
 std::string FINDBYPATH(const std::string& name, const std::string& dirlist) {
   std::string found = SEARCH_LIST(name, dirlist);
   return found.empty() ? name : found;
+}
+
+std::string TEMPORARY_PATTERN(const std::string& name) {
+  return name + "." + std::string(TEMPORARY_SUFFIX, 'X');
+}
+
+void REMOVE_ORPHANED_TEMPORARIES(const std::string& name) {
+  size_t slash = name.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+  std::string prefix = (slash == std::string::npos ? name : name.substr(slash + 1)) + ".";
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (dirent* entry = readdir(d)) {
+    std::string entry_name = entry->d_name;
+    if (entry_name.size() != prefix.size() + TEMPORARY_SUFFIX ||
+        entry_name.compare(0, prefix.size(), prefix) != 0 ||
+        !ALPHANUMERIC(entry_name.substr(prefix.size())))
+      continue;
+    std::string path = JOIN_PATH(dir, entry_name);
+    struct stat st{};
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+        st.st_uid == geteuid() && BEFORE_PROCESS_START(st.st_mtim))
+      unlink(path.c_str());
+  }
+  closedir(d);
+}
+
+std::FILE* CREATE_DERIVED_FILE(const std::string& name) {
+  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, "w");
+  if (f == nullptr) {
+    int err = errno;
+    close(fd);
+    errno = err;
+  }
+  return f;
 }
 
 bool EOFTAV(std::FILE* file) {

@@ -69,6 +69,21 @@ void TAV_FINDQUIT();
 std::string TAV_FSEARCH(const std::string& name, const std::string& dirlist);
 std::string FINDBYPATH(const std::string& name, const std::string& dirlist);
 
+// Creates or empties, for writing, a file whose name tav derives from another
+// (the plot command and data files, the error-position file), never through
+// a symbolic link: in a shared directory a link planted at the derived name
+// would make tav overwrite the file it points to.  Null on failure, with
+// errno set (ELOOP when the name is a symbolic link).  Close-on-exec.
+std::FILE* CREATE_DERIVED_FILE(const std::string& name);
+
+// Writing a file through a temporary name beside it: the temporary's
+// pattern for mkstemp (name + ".XXXXXX"), and the removal of what a run
+// killed between creating the temporary and renaming it left behind: empty
+// regular files of this user matching the pattern, last changed before this
+// process started (a temporary of a run still going is left alone).
+std::string TEMPORARY_PATTERN(const std::string& name);
+void REMOVE_ORPHANED_TEMPORARIES(const std::string& name);
+
 // Opens a file for appending records, creating it (mode 0666 less the
 // umask) when it is missing.  A symbolic link in the name's last component
 // is never followed (ELOOP), and anything but a regular file is refused

@@ -15,6 +15,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 
 namespace tav {
 
@@ -98,6 +99,7 @@ void INIT_HARDWARE() {
   }
   read_clock_seams();
   READ_KEY_SEAM();
+  IGNORE_FILE_SIZE_SIGNAL();
 }
 
 void DEINIT_HARDWARE() {}

@@ -64,6 +64,8 @@ void TAKE_BACK_ABANDONED(CHILD_SLOTS& slots) {
     if (holder.compare_exchange_strong(pid, 0)) slots.HELD.fetch_sub(1);
   }
 }
+// SIGXFSZ had its default action when tav started.
+bool FILE_SIZE_SIGNAL_WAS_DEFAULT = false;
 
 int32_t START_ERROR_CODE(int err) {
   switch (err) {
@@ -110,6 +112,7 @@ int32_t START_AND_WAIT(const std::string& path, const std::vector<std::string>& 
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGQUIT);
+  if (FILE_SIZE_SIGNAL_WAS_DEFAULT) sigaddset(&defaults, SIGXFSZ);
   sigemptyset(&empty);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &empty);
@@ -149,6 +152,14 @@ void PAUSE(int32_t ms) {
 }
 
 }  // namespace
+
+void IGNORE_FILE_SIZE_SIGNAL() {
+  struct sigaction ignore{}, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  if (sigaction(SIGXFSZ, &ignore, &old) == 0 && old.sa_handler == SIG_DFL)
+    FILE_SIZE_SIGNAL_WAS_DEFAULT = true;
+}
 
 int32_t TAV_FORK() {
   std::fflush(nullptr);

@@ -32,6 +32,12 @@ constexpr int32_t RUN_ACCESS_DENIED = 5;
 constexpr int32_t RUN_NO_MEMORY = 8;
 constexpr int32_t RUN_BAD_FORMAT = 11;
 
+// A file-size limit (ulimit -f) must end in the write error tav reports, not
+// in SIGXFSZ's silent end of the process: the signal is ignored from
+// start-up on.  Programs tav starts get its default action back when it had
+// it at start-up.
+void IGNORE_FILE_SIZE_SIGNAL();
+
 // A copy of the running process, with standard output and every open stream
 // flushed first so that no buffered text is written twice: the child's
 // identifier in the parent, 0 in the child, negative on failure.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,54 @@ TEST(FatalError, NoErrorPositionFileWithoutASourceName) {
   ERRAPP();  // must not create ".erk" in the working directory
   EXPECT_FALSE(EXISTS(".erk"));
   ISAPP = false;
+}
+
+TEST(FatalError, ErrorPositionFileIsNeverWrittenThroughASymbolicLink) {
+  char dir_template[] = "/tmp/tav-fatal-XXXXXX";
+  std::string dir = mkdtemp(dir_template);
+  std::string source = dir + "/prog.tav";
+  std::string victim = dir + "/victim";
+  std::ofstream(victim) << "kept\n";
+  ASSERT_EQ(symlink(victim.c_str(), (dir + "/prog.erk").c_str()), 0);
+  EXPECT_EXIT(DIE_REPORTING({
+                ISAPP = true;
+                set_position(source, 7, 3);
+                FATALERROR(E_PARSER, "bad");
+              }),
+              testing::ExitedWithCode(EXIT_ERROR),
+              "Error \\(parser\\): bad\n Line 7 of .*\nopening for writing FILE " + dir +
+                  "/prog.erk : Refusing to follow a symbolic link\n$");
+  std::ifstream kept(victim);
+  std::stringstream content;
+  content << kept.rdbuf();
+  EXPECT_EQ(content.str(), "kept\n");
+  std::remove((dir + "/prog.erk").c_str());
+  std::remove(victim.c_str());
+  rmdir(dir.c_str());
+}
+
+// Death tests see standard error only: with standard output on a device that
+// refuses every byte, the report must arrive there all the same.
+TEST(FatalError, ReportGoesToStandardErrorWhenStandardOutputFails) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  EXPECT_EXIT(
+      {
+        if (std::freopen("/dev/full", "w", stdout) == nullptr) std::abort();
+        set_position("prog.tav", 4, 2);
+        FATALERROR(E_RUN, "writing to a file  : Disk write error");
+      },
+      testing::ExitedWithCode(EXIT_ERROR),
+      "^prog.tav\\(4,2\\) Error \\(run time\\): writing to a file  : Disk write error\n"
+      " Line 4 of prog.tav\n$");
+}
+
+TEST(FatalError, NulBytesAreShownEscaped) {
+  EXPECT_EXIT(DIE_REPORTING({
+                set_position("", 0, 0);
+                FATALERROR(E_DAT, std::string("Bad number \"1\0002\"", 16));
+              }),
+              testing::ExitedWithCode(EXIT_ERROR),
+              "^\\(0,0\\) Error \\(data\\): Bad number \"1\\\\02\"\n$");
 }
 
 TEST(IoErrCheck, ZeroPassesAndOtherCodesStop) {

@@ -10,6 +10,11 @@ A case is a folder holding:
   status     optional: the expected exit status (default 0)
   stdin      optional: fed to standard input (otherwise standard input is empty)
   env        optional: NAME=VALUE lines added to the environment
+  limits     optional: resource limits of the run, one per line as the shell's
+             ulimit takes them (KiB): "-v N" address space, "-s N" stack,
+             "-f N" file size.  A sanitizer-instrumented binary cannot live
+             under an address-space limit (its shadow memory alone exceeds
+             any), so "-v" is not applied to one.
   after/     optional: files that must exist after the run, with this content
   tolerance  optional: how closely the numbers in "expected" and after/ must
              be met (below); without it both are compared byte for byte
@@ -17,8 +22,8 @@ A case is a folder holding:
              command (with the binary's path as its argument); a non-zero exit
              fails the case, and what it prints is shown
 Every other file or folder is copied into a fresh working directory, where the
-command runs.  In "expected" and in after/ files, @WORKDIR@ stands for that
-working directory.  Anything written to standard error fails the case (that is
+command runs; symbolic links are copied as links.  In "expected" and in after/
+files, @WORKDIR@ stands for that working directory.  Anything written to standard error fails the case (that is
 where the sanitizers report).  With several case folders, each is run in turn
 and the status is 0 only when every case passes.
 
@@ -42,13 +47,14 @@ applies to the real numbers no "at" rule covers.
 
 import os
 import re
+import resource
 import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
 
-SPECIAL = {"cmd", "expected", "status", "stdin", "env", "after", "tolerance", "check"}
+SPECIAL = {"cmd", "expected", "status", "stdin", "env", "limits", "after", "tolerance", "check"}
 
 # Whether a display is there decides what plot files hold: no case sees the
 # machine's own.
@@ -72,6 +78,31 @@ NUMBER_RE = re.compile(r"(?<![\w.])[-+]?(?:\d+\.\d*|\.\d+|\d+)(?:[eE][-+]?\d+)?(
 def read(path, binary=False):
     with open(path, "rb" if binary else "r") as f:
         return f.read()
+
+
+LIMIT_OPTIONS = {
+    "-v": resource.RLIMIT_AS,
+    "-s": resource.RLIMIT_STACK,
+    "-f": resource.RLIMIT_FSIZE,
+}
+
+
+def instrumented(binary):
+    with open(binary, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
+def read_limits(path, binary):
+    """The (resource, bytes) pairs of a limits file."""
+    limits = []
+    for line in read(path).splitlines():
+        if not line.strip() or line.startswith("#"):
+            continue
+        option, value = line.split()
+        if option == "-v" and instrumented(binary):
+            continue
+        limits.append((LIMIT_OPTIONS[option], int(value) * 1024))
+    return limits
 
 
 class Rule:
@@ -304,21 +335,29 @@ def run_case(tav, case):
                 name, _, value = line.partition("=")
                 env[name.strip()] = value
 
+    limits_file = os.path.join(case, "limits")
+    limits = read_limits(limits_file, tav) if os.path.exists(limits_file) else []
+
+    def apply_limits():
+        for which, value in limits:
+            resource.setrlimit(which, (value, value))
+
     work = tempfile.mkdtemp(prefix="tav-e2e-")
     try:
         for entry in os.listdir(case):
             if entry in SPECIAL:
                 continue
             src = os.path.join(case, entry)
-            if os.path.isdir(src):
-                shutil.copytree(src, os.path.join(work, entry))
+            if os.path.isdir(src) and not os.path.islink(src):
+                shutil.copytree(src, os.path.join(work, entry), symlinks=True)
             else:
-                shutil.copy(src, os.path.join(work, entry))
+                shutil.copy(src, os.path.join(work, entry), follow_symlinks=False)
         env["HOME"] = work
         try:
             proc = subprocess.run(argv, cwd=work, input=stdin, env=env,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                  timeout=TIME_LIMIT)
+                                  timeout=TIME_LIMIT,
+                                  preexec_fn=apply_limits if limits else None)
         except subprocess.TimeoutExpired:
             print("FAIL: no end within %d s" % TIME_LIMIT)
             return False

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,34 @@ class DataFile : public testing::Test {
   std::string PATH;
   DATA_SOURCE SRC;
 };
+
+// The descriptors this process holds open.
+size_t OPEN_DESCRIPTORS() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// A fuzz target drives the data reader in one process, each failed read
+// unwinding past the reader's source: one descriptor kept per failure ran it
+// out of descriptors within a few thousand inputs.  Opening a source again
+// gives back the file it had open.
+TEST_F(DataFile, TheFileIsClosedWhenTheSourceGoesAlsoByUnwinding) {
+  std::ofstream(PATH, std::ios::binary) << "1 2\n";
+  size_t before = OPEN_DESCRIPTORS();
+  for (int i = 0; i < 3; ++i) {
+    try {
+      DATA_SOURCE src;
+      OPEN_DATA_SOURCE(src, PATH);
+      OPEN_DATA_SOURCE(src, PATH);
+      EXPECT_EQ(OPEN_DESCRIPTORS(), before + 1);
+      EXPECT_EQ(PEEK_DATA(src), '1');
+      throw std::runtime_error("a stop");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(OPEN_DESCRIPTORS(), before);
+  }
+}
 
 TEST_F(DataFile, EveryLineEndIsOneNewline) {
   OPEN("a\nb\r\nc\rd\r\r\ne");

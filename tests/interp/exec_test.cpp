@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "interp/exec.h"
 #include "interp/interp_fixture.h"
+#include "platform/stack.h"
+#include "platform/thread_on_stack.h"
 
 namespace tav {
 namespace {
@@ -370,6 +373,37 @@ TEST_F(Exec, RecursionDeeperThanTheLimitIsFatal) {
   EXPECT_EXIT(DIE_REPORTING(IFUNC(call)), testing::ExitedWithCode(EXIT_ERROR),
               REPORT("run time", "Recursion too deep: more than 100 nested calls of user "
                                  "procedures and functions"));
+}
+
+// Runs f on a thread of the given stack size whose stack guard is set, as
+// the driver sets it for the interpreter's thread.
+void ON_GUARDED_STACK(size_t bytes, void (*f)()) {
+  RUN_ON_OWN_STACK(bytes, [f] {
+    INIT_STACK_GUARD();
+    f();
+  });
+}
+
+// A stack far too small for the recursion limit: the guard stops the
+// recursion with the same error, counting the calls that fitted.
+TEST_F(Exec, RecursionOnASmallStackEndsInTheRecursionError) {
+  static ROUTINE loop = DEFINE("loop", S_INTEGER, {{"n", S_INTEGER, false}});
+  loop.DEF->UPROC = ASSIGN(IDENT(loop.DEF->RETV), CALL(loop, {IDENT(loop.DEF->FARGS[0])}));
+  ASSERT_EQ(MAX_RECURSION, DEFAULT_MAX_RECURSION);
+  EXPECT_EXIT(DIE_REPORTING(ON_GUARDED_STACK(size_t{1} << 20, [] { IFUNC(CALL(loop, {I(1)})); })),
+              testing::ExitedWithCode(EXIT_ERROR),
+              "Error \\(run time\\): Recursion too deep: more than [0-9]+ nested calls of user "
+              "procedures and functions\n");
+}
+
+// An expression tree deeper than the stack can evaluate (the parser bounds
+// the trees it builds, a hand-made one is not): the evaluators' backstop.
+TEST_F(Exec, EvaluationDeeperThanTheStackIsFatal) {
+  static FUNC_PTR deep = I(1);
+  for (int i = 0; i < 1000000; ++i) deep = F(IFN_NEGATE, S_INTEGER, S_INTEGER, {deep});
+  EXPECT_EXIT(DIE_REPORTING(ON_GUARDED_STACK(size_t{1} << 20, [] { IFUNC(deep); })),
+              testing::ExitedWithCode(EXIT_ERROR),
+              REPORT("run time", "Expressions or statements are nested too deeply for the stack"));
 }
 
 TEST_F(Exec, ErrorsInsideARoutineReportTheirOwnPosition) {

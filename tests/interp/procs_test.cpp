@@ -115,8 +115,9 @@ TEST_F(Procs, OpenWriteAppendCloseAndFlushThroughTheProcedures) {
   CALL(IPR_WRITELN, {IDENT(f), I(2)});
   CALL(IPR_CLOSE, {IDENT(f)});
   EXPECT_EQ(CONTENT(out), "1\n2\n");
+  // The record still names the file it was bound to, and the error says so.
   EXPECT_EXIT(DIE_REPORTING(CALL(IPR_CLOSE, {IDENT(f)})), testing::ExitedWithCode(EXIT_ERROR),
-              REPORT("run time", "closing FILE  : File is not open"));
+              REPORT("run time", "closing FILE " + out + " : File is not open"));
   std::string nowhere = PATH("nodir/x.txt");
   EXPECT_EXIT(DIE_REPORTING(CALL(IPR_OPENWRITE, {IDENT(f), S(nowhere)})),
               testing::ExitedWithCode(EXIT_ERROR),

@@ -286,7 +286,7 @@ TEST_F(TextFiles, OutputThatNeverArrivedIsAFailureNotASuccess) {
                 FILE_STUFF(&full, "", IPR_CLOSE, true);
               }),
               testing::ExitedWithCode(EXIT_ERROR),
-              REPORT("run time", "closing FILE  : Disk write error"));
+              REPORT("run time", "closing FILE /dev/full : Disk write error"));
   // A file the program never closed is checked at the end of the run.
   EXPECT_EXIT(DIE_REPORTING({
                 TAV_FILE full{};

@@ -394,5 +394,34 @@ TEST_F(ExprParse, DeepNestingEndsInAnError) {
               LITERALLY("Expressions or statements are nested more than 10000 levels deep\n"));
 }
 
+// Evaluation recurses once per operator of a chain although the parser
+// reads it in a loop, so the operators of the chains still open count
+// against the nesting limit.
+TEST_F(ExprParse, OperatorChainsCountAgainstTheNestingLimit) {
+  const int limit = MAX_PARSE_DEPTH;
+  auto chain = [](int operators, const char* op) {
+    std::string text = "1";
+    for (int i = 0; i < operators; ++i) text += op + std::string("1");
+    return text;
+  };
+  FUNC_PTR longest = EXPR(chain(limit, "+"));
+  int depth = 0;
+  for (const FUNC_REC* n = longest; n->FUNC == P_IFN; n = n->SLOT(1)) ++depth;
+  EXPECT_EQ(depth, limit);
+  const std::string message =
+      "Expressions or statements are nested more than 10000 levels deep\n";
+  for (const char* op : {"+", "*", "^"}) {
+    EXPECT_EXIT(DIES_REPORTING(EXPR(chain(limit + 1, op))), testing::ExitedWithCode(1),
+                LITERALLY(message))
+        << op;
+  }
+  // A chain inside a later operand of another adds to the open operators;
+  // one inside the first operand is closed before the outer chain starts.
+  std::string half = chain(limit / 2, "+");
+  EXPR("(" + half + ") + " + half);
+  EXPECT_EXIT(DIES_REPORTING(EXPR(half + " + (" + half + " + 1)")), testing::ExitedWithCode(1),
+              LITERALLY(message));
+}
+
 }  // namespace
 }  // namespace tav

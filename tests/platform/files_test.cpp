@@ -251,6 +251,65 @@ TEST_F(PlatformFiles, EndOfFileAndFilesThatCannotBeRead) {
   EXPECT_EQ(ReadFile(Path("out")), "written");
 }
 
+TEST_F(PlatformFiles, DerivedFilesAreCreatedOrEmptiedButNeverWrittenThroughALink) {
+  MakeFile("old.plt", "old contents");
+  MakeFile("victim", "kept");
+  ASSERT_EQ(symlink(Path("victim").c_str(), Path("link.plt").c_str()), 0);
+  for (const char* name : {"new.plt", "old.plt"}) {
+    std::FILE* f = CREATE_DERIVED_FILE(name);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(fcntl(fileno(f), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+    std::fputs("plot", f);
+    EXPECT_EQ(std::fclose(f), 0);
+    EXPECT_EQ(ReadFile(Path(name)), "plot");
+  }
+  errno = 0;
+  EXPECT_EQ(CREATE_DERIVED_FILE("link.plt"), nullptr);
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_EQ(ReadFile(Path("victim")), "kept");
+}
+
+TEST_F(PlatformFiles, OrphanedTemporariesOfAKilledRunAreRemoved) {
+  EXPECT_EQ(TEMPORARY_PATTERN("prog1.1"), "prog1.1.XXXXXX");
+  // What a run killed between creating its temporary and renaming it leaves:
+  // an empty file, last changed before this process started.
+  timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+  auto age = [&](const char* name) {
+    ASSERT_EQ(utimensat(AT_FDCWD, name, long_ago, 0), 0) << name;
+  };
+  struct Case {
+    const char* name;
+    const char* text;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {"prog1.1.a1B2c3", "", true, true},
+      {"prog1.1.zzzzzz", "", true, true},
+      {"prog1.1.a1B2c", "", true, false},     // five characters: not a temporary of it
+      {"prog1.1.a1B2c3d", "", true, false},   // seven
+      {"prog1.1.a1-2c3", "", true, false},    // not one mkstemp makes
+      {"prog1.2.a1B2c3", "", true, false},    // another restart file's
+      {"prog1.1.q9w8e7", "0.5\n", true, false},  // holds values: not an orphan
+      {"prog1.1.r5t6y7", "", false, false},   // made since this process started
+      {"prog1.1", "", true, false},           // the restart file itself
+  };
+  for (const Case& c : cases) {
+    MakeFile(c.name, c.text);
+    if (c.old) age(c.name);
+  }
+  MakeDir("prog1.1.d1r2d3");
+  age("prog1.1.d1r2d3");
+  REMOVE_ORPHANED_TEMPORARIES("prog1.1");
+  for (const Case& c : cases) EXPECT_EQ(EXISTS(c.name), !c.removed) << c.name;
+  EXPECT_TRUE(DIREXISTS("prog1.1.d1r2d3"));
+  // A name with a directory looks in that directory.
+  MakeDir("runs");
+  MakeFile("runs/m.3.abcdef");
+  age("runs/m.3.abcdef");
+  REMOVE_ORPHANED_TEMPORARIES(Path("runs/m.3"));
+  EXPECT_FALSE(EXISTS("runs/m.3.abcdef"));
+}
+
 // A file opened for appending records: created when missing, appended to
 // when present, and never through a planted symbolic link or onto a FIFO or
 // a directory, whose target is left untouched.

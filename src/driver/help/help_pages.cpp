@@ -276,8 +276,8 @@ const char* const DF_NOTE_TEXT[N_DF_NOTES] = {
     "igamma(x,y) is the incomplete gamma function\n",
     "ibeta(x,y) is the incomplete beta function\n",
     "BetaF(x,y) is the beta function\n",
-    "\n"
-    "   where z = (t - a)/b\n",
+    ("\n"
+     "   where z = (t - a)/b\n"),
 };
 
 namespace {
@@ -895,17 +895,17 @@ const char* const QDFINFO =
 
 namespace {
 
-const char* const PREASSIGN_INFO =
+constexpr const char* PREASSIGN_INFO =
     "PREASSIGN <statement>, <expr> END\n"
     "  executes <statement>, then returns the value of <expr>\n"
     "  e.g. PREASSIGN n = n + 1, x[n] END\n";
 
-const char* const POSTASSIGN_INFO =
+constexpr const char* POSTASSIGN_INFO =
     "POSTASSIGN <expr>, <statement> END\n"
     "  returns the value <expr> had before <statement> is executed\n"
     "  e.g. POSTASSIGN x[n], n = n + 1 END\n";
 
-const char* const INTEGRATE_INFO =
+constexpr const char* INTEGRATE_INFO =
     "INTEGRATE <v> (<expr1>, <expr2>) <expr3> END\n"
     "INTEGRATE <v> (<expr1>, <expr2>, <expr4>) <expr3> END\n"
     "  integrates <expr3> over the REAL <v> from <expr1> to <expr2>\n"
@@ -917,14 +917,14 @@ const char* const INTEGRATE_INFO =
     "    I_AQUAD        adaptive quadrature to the tolerance INTEGRATE_TOL\n"
     "    I_ROMBERG      Romberg integration to the tolerance INTEGRATE_TOL\n";
 
-const char* const DATAARRAY_INFO =
+constexpr const char* DATAARRAY_INFO =
     "[<expr1>, <expr2>, ...] is a list of values for an array\n"
     "  <v>:<type>[1 TO 3] = [1, 2, 3]\n"
     "  <v>:<type>[1 TO 2, 1 TO 3] = [[1, 2, 3] [4, 5, 6]]\n"
     "  FOR <v> = [<expr1>, <expr2>, ...] DO <statements> END\n"
     "  the items of nested lists are rows, all of the same length\n";
 
-const char* const DERIVATIVE_INFO =
+constexpr const char* DERIVATIVE_INFO =
     "DERIVATIVE <v> = <expr1>, <expr2> END\n"
     "DERIVATIVE <v> = <expr1>, <expr2>, <expr3> END\n"
     "DERIVATIVE (<iexpr>) <v> = <expr1>, <expr2> END\n"
@@ -932,7 +932,7 @@ const char* const DERIVATIVE_INFO =
     "  <expr3> is the largest step (default DIFF_DX)\n"
     "  <iexpr> is the order of the derivative (default 1)\n";
 
-const char* const FINDMIN_INFO =
+constexpr const char* FINDMIN_INFO =
     "FINDMIN <v> (<expr1>, <expr2>) <expr> END\n"
     "FINDMIN <v> (<expr1>, <expr2>, <expr3>, <expr4>, <iexpr5>) <expr> END\n"
     "  the value of <v> from <expr1> to <expr2> at which <expr> is least\n"
@@ -940,62 +940,62 @@ const char* const FINDMIN_INFO =
     "  <expr4> is the tolerance (default FIND_EPS)\n"
     "  <iexpr5> is the iteration limit (default FIND_MAXITS)\n";
 
-const char* const FINDZERO_INFO =
+constexpr const char* FINDZERO_INFO =
     "FINDZERO <v> (<expr1>, <expr2>) <expr> END\n"
     "FINDZERO <v> (<expr1>, <expr2>, <expr3>, <iexpr4>) <expr> END\n"
     "  a value of <v> near <expr1> and <expr2> at which <expr> is 0\n"
     "  <expr3> is the tolerance (default FIND_EPS)\n"
     "  <iexpr4> is the iteration limit (default FIND_MAXITS)\n";
 
-const char* const UFUNCTION_INFO =
+constexpr const char* UFUNCTION_INFO =
     "<name>(<expr1>, <expr2>, ...) calls a user defined function\n"
     "FUNCTION <name>(<arg>:<type> . . .):<type> <statements> END\n"
     "  the value of the function is what its <statements> assign to RETURN\n"
     "  e.g. FUNCTION sq(v:REAL):REAL RETURN = v*v END\n";
 
-const char* const IFN_CALL_INFO =
+constexpr const char* IFN_CALL_INFO =
     "<name>(<expr1>, <expr2>, ...) calls an intrinsic function\n"
     "  Type tav -h FUNCTIONS for a list of intrinsic functions\n";
 
-const char* const IF_INFO =
+constexpr const char* IF_INFO =
     "IF <bexpr1> THEN <expr1> ELSEIF <bexpr2> THEN <expr2> ... ELSE <expr3> END\n"
     "  the value of the first <expr> whose condition is TRUE, else <expr3>\n"
     "  e.g. y = IF x < 0 THEN -x ELSE x END\n";
 
-const char* const LEVEL_INFO =
+constexpr const char* LEVEL_INFO =
     "LEVEL [optional_form] <bexpr> THEN [BEGIN <statements> END,]\n"
     "      [optional_form] <expr> [, BEGIN <statements> END] END\n"
     "  combines <expr> over the observations that follow the current one, as\n"
     "  long as <bexpr> is TRUE for them (a likelihood nested within DATA)\n"
     "  the statements are executed before and after each observation\n";
 
-const char* const LEVELDELTA_INFO =
+constexpr const char* LEVELDELTA_INFO =
     "LEVELDELTA [optional_form] <expr1> THEN [BEGIN <statements> END,]\n"
     "      [optional_form] <expr> [, BEGIN <statements> END] END\n"
     "  combines <expr> over the run of observations, from the current one, for\n"
     "  which <expr1> has the same value (a likelihood nested within DATA)\n"
     "  the statements are executed before and after each observation\n";
 
-const char* const DATA_INFO =
+constexpr const char* DATA_INFO =
     "DATA [BEGIN <statements> END,] [optional_form] <expr>\n"
     "     [, BEGIN <statements> END] END\n"
     "  evaluates <expr> for every observation and combines the values\n"
     "  the statements are executed before and after each observation\n";
 
-const char* const PDATA_INFO =
+constexpr const char* PDATA_INFO =
     "PDATA [BEGIN <statements> END,] [optional_form] <expr>\n"
     "      [, BEGIN <statements> END] END\n"
     "  a parallelized DATA: each observation is evaluated in a separate process\n"
     "  the statements are executed before and after each observation\n";
 
-const char* const PARAM_INFO =
+constexpr const char* PARAM_INFO =
     "PARAM <name> [LOW = <expr>] [HIGH = <expr>] [START = <expr>] [TEST = <r>]\n"
     "      [FORM = <formtype>] [COVAR <expr> <coefficient> ...] END\n"
     "  declares a parameter of the model within its likelihood expression\n"
     "  the default FORM is LOGLIN with COVAR clauses and NUMBER without\n"
     "  Type tav -h FORMS for the parameter forms\n";
 
-const char* const PDF_INFO =
+constexpr const char* PDF_INFO =
     "PDF <dist>(<t(open)> [<t(close)> <t(left trunc)> <t(right trunc)>])\n"
     "    <p1>, ... <pN> [HAZARD COVAR <expr> <coefficient> ...] END\n"
     "  the likelihood of one observation under distribution <dist>: the density\n"
@@ -1004,30 +1004,30 @@ const char* const PDF_INFO =
     "  truncate the distribution\n"
     "  Type tav -h PDFS for the distributions and tav -h <dist> for one of them\n";
 
-const char* const PHAZARD_INFO =
+constexpr const char* PHAZARD_INFO =
     "PHAZARD <dist>(<q> [<left> <right> <tol> <maxit>]) <p1>, ... <pN> END\n"
     "  the hazard of <dist> at its <q> quantile: PPDF/(1 - <q>)\n";
 
-const char* const PPDF_INFO =
+constexpr const char* PPDF_INFO =
     "PPDF <dist>(<q> [<left> <right> <tol> <maxit>]) <p1>, ... <pN> END\n"
     "  the density of <dist> at its <q> quantile\n";
 
-const char* const QUANTILE_INFO =
+constexpr const char* QUANTILE_INFO =
     "QUANTILE <dist>(<q> [<left> <right> <tol> <maxit>]) <p1>, ... <pN> END\n"
     "  the value t at which the distribution function of <dist> reaches <q>\n";
 
-const char* const QDF_INFO =
+constexpr const char* QDF_INFO =
     "QDF <dist>(<q> [<left> <right> <tol> <maxit>]) <p1>, ... <pN> END\n"
     "  the quantile density of <dist> at <q>: 1/PPDF\n";
 
-const char* const PRODUCT_INFO =
+constexpr const char* PRODUCT_INFO =
     "PRODUCT <i> (<iexpr1>, <iexpr2>) <expr> END\n"
     "PRODUCT <i> (<iexpr1>, <iexpr2>, <expr3>) <expr> END\n"
     "  the product of <expr> for the INTEGER <i> from <iexpr1> to <iexpr2>\n"
     "  with <expr3>, it stops after a term that changes the product by less\n"
     "  than <expr3>\n";
 
-const char* const SUMMATION_INFO =
+constexpr const char* SUMMATION_INFO =
     "SUMMATION <i> (<iexpr1>, <iexpr2>) <expr> END\n"
     "SUMMATION <i> (<iexpr1>, <iexpr2>, <expr3>) <expr> END\n"
     "  the sum of <expr> for the INTEGER <i> from <iexpr1> to <iexpr2>\n"

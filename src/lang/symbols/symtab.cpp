@@ -267,8 +267,12 @@ SYM_ENTRY_TYPE* DIMENSIONP_VAR(std::string_view name, SYM_TYPE type, SUBDEF_TYPE
   int32_t slot = TABLE->AR_SIZE + 1;
   e->IDX = slot;
   int64_t bytes = no_storage ? 0 : static_cast<int64_t>(ELEMENT_SIZE[type]) * e->SIZE;
+  // An activation slot holds at most 2^31 - 1 bytes; the message counts the
+  // elements of this type that fit, as the program declares elements.
   if (bytes > std::numeric_limits<int32_t>::max())
-    FATALERROR(E_SYMBOL, "Array has more than 2147483647 elements");
+    FATALERROR(E_SYMBOL, "Array has more than " +
+                             std::to_string(std::numeric_limits<int32_t>::max() / ELEMENT_SIZE[type]) +
+                             " elements");
   TABLE->SIZEPROTO.push_back(static_cast<int32_t>(bytes));
   TABLE->SLOTTYPE.push_back(type);
   TABLE->AR_SIZE = slot;
@@ -324,9 +328,28 @@ void FREE_SUBDEF(SUBDEF_TYPE*& subdef) {
 
 // ---- Scopes and activations ----
 
+namespace {
+
+// A scope table given back through the permanent registry: every activation
+// still open and every entry (with its own storage) go with it.
+void RELEASE_TABLE(const void* object) {
+  auto* table = static_cast<TABLE_TYPE*>(const_cast<void*>(object));
+  while (table->PREV_AR != nullptr) DEACTIVATE(table);
+  for (SYM_ENTRY_TYPE*& head : table->SYM) {
+    while (head != nullptr) {
+      SYM_ENTRY_TYPE* next = head->NEXT;
+      FREE_SYM(head);
+      head = next;
+    }
+  }
+  delete table;
+}
+
+}  // namespace
+
 TABLE_TYPE* PUSH_T(TABLE_TYPE* enclosing) {
   trace("Pushing a symbol table");
-  TABLE_TYPE* t = NEW_PERMANENT<TABLE_TYPE>();
+  TABLE_TYPE* t = NEW_PERMANENT<TABLE_TYPE>(RELEASE_TABLE);
   t->NEXT = enclosing;
   return t;
 }

@@ -21,6 +21,7 @@
 #include "numlib/dates.h"
 #include "numlib/mathrules.h"
 #include "numlib/numtext.h"
+#include "platform/files.h"
 #include "platform/os.h"
 
 namespace tav {
@@ -48,11 +49,11 @@ std::string RESTART_TEXT(uint16_t NP, const REAL_REFS& P) {
   IOERROR(ERRNO_TO_CODE(err != 0 ? err : EIO, false), "writing restart FILE", STARTNAME);
 }
 
-// The restart file is written whole under a fresh name beside it and then
-// renamed over it, so an interrupted run never leaves a half-written file for
-// the next run to read.
+// The restart file is written whole under a fresh name beside it, forced to
+// the disk, and then renamed over it, so an interrupted run or a crash of the
+// machine never leaves a half-written file for the next run to read.
 void WRITE_RESTART_FILE(uint16_t NP, const REAL_REFS& P) {
-  std::string temporary = STARTNAME + ".XXXXXX";
+  std::string temporary = TEMPORARY_PATTERN(STARTNAME);
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) RESTART_FAILED(errno);
   mode_t mask = umask(0);
@@ -60,7 +61,8 @@ void WRITE_RESTART_FILE(uint16_t NP, const REAL_REFS& P) {
   fchmod(fd, static_cast<mode_t>(0666) & ~mask);  // the mode a plain create would give
   std::string text = RESTART_TEXT(NP, P);
   FILE* f = fdopen(fd, "w");
-  bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
+            std::fflush(f) == 0 && fsync(fd) == 0;
   int err = errno;
   if (f != nullptr) {
     if (std::fclose(f) != 0 && ok) {

@@ -222,6 +222,23 @@ TEST_F(SymTab, ArraysBeyond31BitsAreFatal) {
               sym_error("Array has more than 2147483647 elements"));
 }
 
+TEST_F(SymTab, ArraysBeyondTheStorageOfAnActivationCountTheirElements) {
+  // 2^31 - 1 bytes hold 268435455 REALs and 536870911 INTEGERs: the message
+  // counts elements of the array's own type, not bytes.
+  struct Case {
+    SYM_TYPE type;
+    int32_t elements;
+    const char* message;
+  } cases[] = {
+      {S_REAL_, 300000000, "Array has more than 268435455 elements"},
+      {S_INTEGER, 600000000, "Array has more than 536870911 elements"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(DIE_REPORTING(DIMENSIONP_VAR("big", c.type, bounds({{1, c.elements}}), 0, false)),
+                testing::ExitedWithCode(EXIT_ERROR), sym_error(c.message));
+  }
+}
+
 TEST_F(SymTab, ArrayElementsAtTheBoundsAreDistinct) {
   SYM_ENTRY_TYPE* a = DIMENSIONP("a", S_INTEGER, bounds({{-2, 1}, {0, 2}}), 0);
   ASSERT_EQ(a->SIZE, 12);
