@@ -371,20 +371,8 @@ def run_case(tav, case):
             print("--- standard error is not empty:")
             sys.stdout.write(proc.stderr.decode("latin-1"))
             ok = False
-        after = os.path.join(case, "after")
-        if os.path.isdir(after):
-            for root, _, files in os.walk(after):
-                for name in sorted(files):
-                    want_path = os.path.join(root, name)
-                    rel = os.path.relpath(want_path, after)
-                    got_path = os.path.join(work, rel)
-                    want = read(want_path, binary=True).decode("latin-1").replace("@WORKDIR@", work)
-                    if not os.path.exists(got_path):
-                        print("--- file %s was not written" % rel)
-                        ok = False
-                        continue
-                    got = read(got_path, binary=True).decode("latin-1")
-                    ok = compare("file " + rel, want, got, tolerance) and ok
+        ok = after_files_match(
+            case, work, lambda label, want, got: compare(label, want, got, tolerance)) and ok
         check = os.path.join(case, "check")
         if os.path.exists(check):
             result = subprocess.run([sys.executable, check, tav], cwd=work, env=env,
@@ -397,6 +385,27 @@ def run_case(tav, case):
         return ok
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def after_files_match(case, work, same):
+    """Whether every file under the case's after/ folder was written in work
+    with its content ("@WORKDIR@" standing for work); same(label, want, got)
+    compares one file, says how it differs and returns whether it agrees."""
+    ok = True
+    after = os.path.join(case, "after")
+    for root, _, files in os.walk(after):
+        for name in sorted(files):
+            want_path = os.path.join(root, name)
+            rel = os.path.relpath(want_path, after)
+            got_path = os.path.join(work, rel)
+            want = read(want_path, binary=True).decode("latin-1").replace("@WORKDIR@", work)
+            if not os.path.exists(got_path):
+                print("--- file %s was not written" % rel)
+                ok = False
+                continue
+            got = read(got_path, binary=True).decode("latin-1")
+            ok = same("file " + rel, want, got) and ok
+    return ok
 
 
 def main():

@@ -35,7 +35,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_case import BASE_ENV, read, show_diff  # noqa: E402
+from run_case import BASE_ENV, after_files_match, read, show_diff  # noqa: E402
 
 SPECIAL = {"signal", "status", "stdin", "env", "after"}
 WAIT_LIMIT = 120
@@ -53,6 +53,12 @@ def settings(case):
 def default_signal_actions():
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(sig, signal.SIG_DFL)
+
+
+def same_text(label, want, got):
+    if got != want:
+        show_diff(label, want, got)
+    return got == want
 
 
 def group_alive(pgid):
@@ -152,22 +158,7 @@ def run_once(tav, case, wanted, sig):
                 print("--- standard error is not empty:")
                 sys.stdout.write(errors.decode("latin-1"))
                 ok = False
-        after = os.path.join(case, "after")
-        if os.path.isdir(after):
-            for root, _, files in os.walk(after):
-                for name in files:
-                    want_path = os.path.join(root, name)
-                    rel = os.path.relpath(want_path, after)
-                    got_path = os.path.join(work, rel)
-                    want = read(want_path, binary=True).decode("latin-1").replace("@WORKDIR@", work)
-                    if not os.path.exists(got_path):
-                        print("--- file %s was not written" % rel)
-                        ok = False
-                        continue
-                    got = read(got_path, binary=True).decode("latin-1")
-                    if got != want:
-                        show_diff("file " + rel, want, got)
-                        ok = False
+        ok = after_files_match(case, work, same_text) and ok
         return 0 if ok else 1
     finally:
         if proc is not None and proc.poll() is None:
