@@ -31,7 +31,7 @@ namespace {
 
 void INITIALIZE() {
   INIT_MATH();
-  INIT_SPECFUN();
+  INIT_SPECIAL_FUNCTIONS();
   UNIQ_TEMP = 0;
   ISAPP = false;
   INSTALL_INTERP_HOOKS();

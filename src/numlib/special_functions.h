@@ -6,7 +6,7 @@
 // iteration limits; the comments at each routine name the recipe.
 // Calls: numlib/mathrules (argument checks, PWR, constants, complex
 // arithmetic), numlib/numtext (numbers in messages).
-// State: the factorial and zeta tables below, built once by INIT_SPECFUN and
+// State: the factorial and zeta tables below, built once by INIT_SPECIAL_FUNCTIONS and
 // read-only afterwards; every function is otherwise pure.
 #pragma once
 
@@ -26,7 +26,7 @@ extern double LOG_FACT_TABLE[FACT_TABLE_MAX + 1];
 extern double ZC[ZETA_N + 1];
 
 // Builds the factorial tables and runs ZETAINIT; called once after INIT_MATH.
-void INIT_SPECFUN();
+void INIT_SPECIAL_FUNCTIONS();
 void ZETAINIT();
 
 // Gamma function and factorials.

@@ -1,7 +1,7 @@
 // Gamma family: log-gamma and gamma, factorials and binomials, the
 // incomplete gamma functions, and the Riemann zeta function.
 // Calls: numlib/mathrules (checks, PWR, constants, complex arithmetic).
-// State: FACT_TABLE, LOG_FACT_TABLE and ZC, written by INIT_SPECFUN.
+// State: FACT_TABLE, LOG_FACT_TABLE and ZC, written by INIT_SPECIAL_FUNCTIONS.
 #include <cmath>
 #include <cstdio>
 
@@ -93,7 +93,7 @@ double igamma_prefactor(double a, double x) { return std::exp(-x + a * std::log(
 
 }  // namespace
 
-void INIT_SPECFUN() {
+void INIT_SPECIAL_FUNCTIONS() {
   FACT_TABLE[0] = 1;
   LOG_FACT_TABLE[0] = 0;
   for (int32_t i = 1; i <= FACT_TABLE_MAX; ++i) {

@@ -23,7 +23,7 @@ class DistDispatch : public ::testing::Test {
  protected:
   void SetUp() override {
     INIT_MATH();
-    INIT_SPECFUN();
+    INIT_SPECIAL_FUNCTIONS();
     DEBUG = 0;
   }
   void TearDown() override { DEBUG = 0; }

@@ -276,7 +276,7 @@ class DistFormulas : public ::testing::Test {
  protected:
   void SetUp() override {
     INIT_MATH();
-    INIT_SPECFUN();
+    INIT_SPECIAL_FUNCTIONS();
   }
   static double F(const DIST_CASE& c, double t, double h = 1) { return STD_PDF(c.df, t, c.p.data(), h); }
   static double S(const DIST_CASE& c, double t, double h = 1) { return STD_SDF(c.df, t, c.p.data(), h); }

@@ -143,7 +143,7 @@ class DistReference : public ::testing::Test {
  protected:
   void SetUp() override {
     INIT_MATH();
-    INIT_SPECFUN();
+    INIT_SPECIAL_FUNCTIONS();
   }
 };
 

@@ -70,7 +70,7 @@ class DistRules : public ::testing::Test {
  protected:
   void SetUp() override {
     INIT_MATH();
-    INIT_SPECFUN();
+    INIT_SPECIAL_FUNCTIONS();
   }
 };
 

@@ -58,7 +58,7 @@ class InterpTest : public testing::Test {
     static bool math_ready = false;
     if (!math_ready) {
       INIT_MATH();
-      INIT_SPECFUN();
+      INIT_SPECIAL_FUNCTIONS();
       math_ready = true;
     }
     ERR = ERR_TYPE{};

@@ -23,7 +23,7 @@ class MathAndSpecialFunctionTest : public MathTest {
  protected:
   void SetUp() override {
     MathTest::SetUp();
-    INIT_SPECFUN();
+    INIT_SPECIAL_FUNCTIONS();
   }
 };
 

@@ -23,7 +23,7 @@ class SpecialFunctionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     INIT_MATH();
-    INIT_SPECFUN();
+    INIT_SPECIAL_FUNCTIONS();
   }
 };
 
