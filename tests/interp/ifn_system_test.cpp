@@ -18,20 +18,8 @@
 namespace tav {
 namespace {
 
-class IfnSystem : public InterpTest {
+class IfnSystem : public InterpFilesTest {
  protected:
-  std::string dir;
-
-  void SetUp() override {
-    InterpTest::SetUp();
-    char pattern[] = "/tmp/tav-ifnsys-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string PATH(const std::string& name) const { return dir + "/" + name; }
-
   void MAKE_FILE(const std::string& name, const std::string& text = "", mode_t mode = 0644) {
     { std::ofstream(PATH(name), std::ios::binary) << text; }
     ASSERT_EQ(chmod(PATH(name).c_str(), mode), 0);

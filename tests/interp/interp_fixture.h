@@ -1,13 +1,18 @@
 // Test support for the interpreter: a fresh global scope with the built-in
-// variables, and builders of expression and statement nodes by hand, typed
-// the way the parser types them.
+// variables, builders of expression and statement nodes by hand, typed the
+// way the parser types them, and a private scratch directory for the tests
+// that read and write files.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -235,6 +240,33 @@ class InterpTest : public testing::Test {
     close(fd);
     unlink(name);
     return text;
+  }
+};
+
+// An interpreter test with a private scratch directory, removed after it.
+class InterpFilesTest : public InterpTest {
+ protected:
+  std::string dir;
+
+  void SetUp() override {
+    InterpTest::SetUp();
+    char pattern[] = "/tmp/tav-interp-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string PATH(const std::string& name) const { return dir + "/" + name; }
+
+  static void PUT(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+  }
+  static std::string CONTENT(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
   }
 };
 

@@ -16,30 +16,13 @@
 namespace tav {
 namespace {
 
-class Procs : public InterpTest {
+class Procs : public InterpFilesTest {
  protected:
-  std::string dir;
   SYM_ENTRY_TYPE* f = nullptr;  // a FILE variable of the program
 
   void SetUp() override {
-    InterpTest::SetUp();
-    char pattern[] = "/tmp/tav-procs-XXXXXX";
-    dir = mkdtemp(pattern);
+    InterpFilesTest::SetUp();
     f = VAR("f", S_FILE);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string PATH(const std::string& name) const { return dir + "/" + name; }
-
-  static void PUT(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-  }
-  static std::string CONTENT(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 
   // Runs the intrinsic procedure with the argument nodes given.

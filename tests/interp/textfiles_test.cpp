@@ -15,30 +15,8 @@
 namespace tav {
 namespace {
 
-class TextFiles : public InterpTest {
+class TextFiles : public InterpFilesTest {
  protected:
-  std::string dir;
-
-  void SetUp() override {
-    InterpTest::SetUp();
-    char pattern[] = "/tmp/tav-files-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string PATH(const std::string& name) const { return dir + "/" + name; }
-
-  static void PUT(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-  }
-  static std::string CONTENT(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
   // A file record opened for reading on a file holding content.
   TAV_FILE OPENED_ON(const std::string& content) {
     PUT(PATH("in.txt"), content);
